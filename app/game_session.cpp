@@ -1,0 +1,51 @@
+#include "app/game_session.h"
+
+#include "engine/core/random.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/haptics.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/prefs/prefs.h"
+#include "game/core/phase.h"
+#include "game/core/prefs_keys.h"
+#include "game/level/level_scene_builder.h"
+
+namespace app {
+
+std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::string& error) {
+  std::unique_ptr<GameSession> session(new GameSession());
+  try {
+    session->data_ = game::LoadGameData(options.contentDir);
+  } catch (const game::ContentError& e) {
+    error = std::string("content error: ") + e.what();
+    return nullptr;
+  }
+  const std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
+  engine::prefs::Install(engine::PreferenceStore::Open(dataDir));
+  engine::analytics::Open(dataDir);
+  engine::haptics::Init();
+  engine::random::Seed(options.seed);
+  const float frameTime = options.headless ? 1.0f / 60.0f : 0.0f;
+  session->runtime_ = std::make_unique<engine::Runtime>(game::MakeBuildList(*session->data_), frameTime);
+  return session;
+}
+
+GameSession::~GameSession() {
+  runtime_.reset();  // unload the scene before the content it points at
+  engine::haptics::Shutdown();
+  engine::analytics::Close();
+}
+
+nlohmann::json GameSession::State() const {
+  nlohmann::json events = nlohmann::json::array();
+  for (const auto& e : engine::analytics::SentThisRun())
+    events.push_back({{"time", e.time}, {"event", e.event}, {"level", e.level}});
+  return {{"scene", runtime_->Scenes().ActiveBuildIndex()},
+          {"level", engine::prefs::GetInt(game::keys::kLevel)},
+          {"money", engine::prefs::GetInt(game::keys::kMoney)},
+          {"phase", game::CurrentPhase()},
+          {"frames", runtime_->GetClock().State().frameCount},
+          {"analytics", events}};
+}
+
+}  // namespace app

@@ -1,0 +1,95 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: hopshot [--content DIR] [--data-dir DIR] [--size WxH]\n"
+         "               [--headless (--frames N | --seconds S)] [--seed N] [--autoplay] [--replay FILE]\n"
+         "  --content DIR   read the data assets and level files from DIR (default: the shipped content/)\n"
+         "  --data-dir DIR  keep the saved progress and analytics.jsonl in DIR (default: $XDG_DATA_HOME/hopshot)\n"
+         "  --headless      no window, a fixed frame time of 1/60 s; prints one JSON line of state at exit\n"
+         "  --frames N      headless: run N frames\n"
+         "  --seconds S     headless: run S simulated seconds\n"
+         "  --seed N        seed of the random generator (default 1)\n"
+         "  --autoplay      the built-in player presses the buttons\n"
+         "  --replay FILE   play scripted input from FILE (lines like \"12 tap 270 480\", \"30 key M\")\n"
+         "  --size WxH      window size in pixels (default 540x960)\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value; see --help";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--content" || a == "--data-dir" || a == "--replay") {
+      if (!value(v)) return std::nullopt;
+      (a == "--content" ? o.contentDir : a == "--data-dir" ? o.dataDir : o.replayFile) = v;
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {
+        error = "--frames needs a whole number of 0 or more, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.seconds) || o.seconds < 0.0) {
+        error = "--seconds needs a number of 0 or more, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.seed)) {
+        error = "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      const auto x = v.find('x');
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) || !ParseNumber(v.substr(x + 1), o.height) ||
+          o.width < 64 || o.height < 64) {
+        error = "--size needs WIDTHxHEIGHT of at least 64x64, like 540x960, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option \"" + a + "\"; see --help";
+      return std::nullopt;
+    }
+  }
+  if (o.headless && o.frames < 0 && o.seconds < 0.0) {
+    error = "--headless needs --frames N or --seconds S so the run ends";
+    return std::nullopt;
+  }
+  if (!o.headless && (o.frames >= 0 || o.seconds >= 0.0)) {
+    error = "--frames and --seconds only apply with --headless";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+// Command-line options of the hopshot executable.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  std::filesystem::path contentDir;  // empty: the content/ folder of the build
+  std::filesystem::path dataDir;     // empty: the user's data folder
+  bool headless = false;
+  long long frames = -1;   // headless: frames to run (-1: not given)
+  double seconds = -1.0;   // headless: simulated seconds to run (-1: not given)
+  unsigned long long seed = 1;
+  bool autoplay = false;
+  std::filesystem::path replayFile;  // scripted input
+  int width = 540;
+  int height = 960;
+  bool help = false;
+};
+
+// Parses argv; on a bad option answers nullopt with one line in `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,11 @@
+# Every library comes from a Debian 12 package; scripts/deps.sh installs them.
+find_package(PkgConfig REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+if(HOPSHOT_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,67 @@
+#include "engine/platform/haptics.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine::haptics {
+namespace {
+
+constexpr const char* kModule = "haptics";
+constexpr float kMediumStrength = 0.5f;
+constexpr Uint32 kMediumMs = 35;
+
+struct State {
+  bool subsystemUp = false;
+  SDL_Haptic* device = nullptr;
+  int pulses = 0;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+void Init() {
+  State& s = state();
+  if (s.subsystemUp) return;
+  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+    log::Info(kModule, std::string("haptics unavailable: ") + SDL_GetError());
+    return;
+  }
+  s.subsystemUp = true;
+  if (SDL_NumHaptics() <= 0) {
+    log::Info(kModule, "no haptic device; pulses are only counted");
+    return;
+  }
+  s.device = SDL_HapticOpen(0);
+  if (s.device && SDL_HapticRumbleSupported(s.device) == SDL_TRUE && SDL_HapticRumbleInit(s.device) == 0) return;
+  log::Info(kModule, std::string("haptic device 0 cannot rumble: ") + SDL_GetError());
+  if (s.device) SDL_HapticClose(s.device);
+  s.device = nullptr;
+}
+
+void Shutdown() {
+  State& s = state();
+  if (s.device) SDL_HapticClose(s.device);
+  s.device = nullptr;
+  if (s.subsystemUp) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+  s.subsystemUp = false;
+}
+
+void PulseMedium() {
+  State& s = state();
+  ++s.pulses;
+  // A failed rumble is not worth a log line per tap.
+  if (s.device) SDL_HapticRumblePlay(s.device, kMediumStrength, kMediumMs);
+}
+
+int PulseCount() { return state().pulses; }
+
+void ResetCount() { state().pulses = 0; }
+
+}  // namespace engine::haptics

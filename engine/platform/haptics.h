@@ -1,0 +1,21 @@
+// Vibration feedback: a medium-impact pulse through SDL2's haptic API when a
+// device exists, nothing otherwise.
+//
+// Every call is safe before Init, after Shutdown and without a device; pulses
+// are counted either way so tests can check the game asked for them.
+// Main thread only.
+#pragma once
+
+namespace engine::haptics {
+
+// Opens haptic device 0 for rumble if there is one; otherwise stays silent
+// (one info log line at most).
+void Init();
+void Shutdown();
+// About 35 ms of rumble at about half strength.
+void PulseMedium();
+// Pulses requested since start or the last ResetCount.
+int PulseCount();
+void ResetCount();
+
+}  // namespace engine::haptics

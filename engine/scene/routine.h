@@ -1,0 +1,147 @@
+// Timed routines: C++20 coroutines run by a scene, one step per frame at most.
+//
+//   engine::Routine Timer::Counter() {
+//     while (remaining_ > 0) { co_await engine::WaitSeconds{1.0f}; --remaining_; }
+//     GameManager::instance->ToNextPhase();
+//   }
+//   StartRoutine(Counter());
+//
+// A routine runs at once up to its first co_await, then resumes in the routine
+// phase of a later frame (after the every-frame hooks) when its wait is over:
+//  - WaitSeconds{s}: the first frame whose clock time is at least s past the suspension;
+//    s <= 0 resumes on the next frame.
+//  - NextFrame{}: the next frame.
+//  - WaitUntil{predicate}: the first later frame on which predicate() is true.
+//  - WaitRoutine{handle}: the first later frame on which that routine has ended.
+// A routine belongs to one behaviour: StopAllRoutines, deactivating the object
+// or destroying the behaviour ends it. A routine that stops itself runs on to
+// its next co_await and ends there.
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+
+struct WaitSeconds {
+  float seconds;
+};
+struct NextFrame {};
+struct WaitUntil {
+  std::function<bool()> ready;
+};
+
+class RoutineHandle;
+struct WaitRoutine;
+
+namespace detail {
+struct RoutineState;
+}
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept;
+  Routine(const Routine&) = delete;
+  ~Routine();
+
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  Handle handle_;
+};
+
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  explicit RoutineHandle(std::weak_ptr<detail::RoutineState> s) : state_(std::move(s)) {}
+  // True while the routine has not ended, been stopped or lost its owner.
+  bool IsRunning() const;
+  const std::weak_ptr<detail::RoutineState>& State() const { return state_; }
+
+ private:
+  std::weak_ptr<detail::RoutineState> state_;
+};
+
+struct WaitRoutine {
+  RoutineHandle routine;
+};
+
+namespace detail {
+
+using Wait = std::variant<std::monostate, WaitSeconds, NextFrame, WaitUntil, WaitRoutine>;
+
+struct RoutineState {
+  Routine::Handle handle;
+  Behaviour* owner = nullptr;
+  Wait wait;
+  double waitStart = 0.0;
+  long long suspendedFrame = 0;
+  bool running = false;
+  bool stopRequested = false;
+  bool done = false;
+};
+
+struct WaitAwaiter {
+  RoutineState* state;
+  Wait wait;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<>) noexcept;
+  void await_resume() const noexcept {}
+};
+
+}  // namespace detail
+
+struct Routine::promise_type {
+  detail::RoutineState* state = nullptr;
+
+  Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+  std::suspend_always initial_suspend() noexcept { return {}; }
+  std::suspend_always final_suspend() noexcept { return {}; }
+  void return_void() {}
+  void unhandled_exception();
+
+  detail::WaitAwaiter await_transform(WaitSeconds w) { return {state, w}; }
+  detail::WaitAwaiter await_transform(NextFrame w) { return {state, w}; }
+  detail::WaitAwaiter await_transform(WaitUntil w) { return {state, std::move(w)}; }
+  detail::WaitAwaiter await_transform(WaitRoutine w) { return {state, std::move(w)}; }
+};
+
+// Runs the routines of one scene. Owned by the Scene; behaviours use
+// Behaviour::StartRoutine and friends.
+class RoutineScheduler {
+ public:
+  RoutineScheduler() = default;
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  ~RoutineScheduler();
+
+  RoutineHandle Start(Behaviour& owner, Routine routine);
+  void Stop(const RoutineHandle& handle);
+  void StopAll(const Behaviour& owner);
+  void StopEverything();
+  // Resumes every routine whose wait is over. Routines started during the tick wait for the next one.
+  void Tick(double now, long long frame);
+  std::size_t RunningCount() const;
+
+ private:
+  void Resume(detail::RoutineState& s);
+  void Finish(detail::RoutineState& s);
+  bool IsDue(const detail::RoutineState& s, double now, long long frame) const;
+  void Compact();
+
+  std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+  bool ticking_ = false;
+};
+
+}  // namespace engine

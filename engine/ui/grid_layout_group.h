@@ -1,0 +1,58 @@
+// GridLayoutGroup: arranges the active child rectangles of its object in cells.
+//
+// Lengths are canvas units. Cells are filled from startCorner along startAxis
+// (Horizontal: along a row first), in child order; children that are inactive
+// (SetActive(false)) or have no RectTransform take no cell. The grid sets each
+// cell's anchors, size and anchoredPosition; the pass that arranges is every
+// layout pass over the grid (layout.h), or Arrange() at once. The grid object's
+// own RectTransform is the area: the cell block is placed inside its padding by
+// childAlignment.
+//
+// constraintCount applies to FixedColumnCount / FixedRowCount; values below 1 count as 1.
+// Flexible fits as many columns (or rows, along a vertical startAxis) as the area holds.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/ui/alignment.h"
+
+namespace engine::ui {
+
+void LayoutSubtree(GameObject& root);
+
+struct Padding {
+  float left = 0.0f;
+  float right = 0.0f;
+  float top = 0.0f;
+  float bottom = 0.0f;
+};
+
+class GridLayoutGroup : public Cloneable<GridLayoutGroup, Component> {
+ public:
+  enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
+  enum class Axis { Horizontal, Vertical };
+  enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+
+  glm::vec2 cellSize{100.0f};
+  glm::vec2 spacing{0.0f};
+  Padding padding;
+  Corner startCorner = Corner::UpperLeft;
+  Axis startAxis = Axis::Horizontal;
+  Alignment childAlignment = Alignment::UpperLeft;
+  Constraint constraint = Constraint::Flexible;
+  int constraintCount = 2;
+
+  // Arranges the cells and lays them out now.
+  void Arrange();
+
+ protected:
+  void OnEnable() override { Arrange(); }
+
+ private:
+  friend void LayoutSubtree(GameObject& root);
+  void SetCellFields();
+  bool warned_ = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,43 @@
+#include "game/bot/autoplay.h"
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+
+namespace game {
+
+using engine::input::Event;
+
+bool Autoplay::TapButton(std::string_view name, long long frame, std::vector<Event>& out) {
+  engine::Scene* scene = engine::Scenes() ? engine::Scenes()->ActiveScene() : nullptr;
+  if (!scene) return false;
+  engine::GameObject* object = scene->FindByName(name);
+  if (!object) return false;
+  const auto* button = object->GetComponent<engine::ui::Button>();
+  const auto* rect = object->GetComponent<engine::ui::RectTransform>();
+  if (!button || !rect || !button->interactable) return false;
+  const auto box = rect->ScreenRect();
+  // A button scaled to nothing (a page that tweened away) cannot be hit; a finger would not try.
+  if (box.Size().x < 1.0f || box.Size().y < 1.0f) return false;
+  const glm::vec2 centre = box.Center();
+  out.push_back({Event::Type::PointerDown, engine::input::Key::Unknown, centre});
+  releaseFrame_ = frame + 1;
+  releaseAt_ = centre;
+  nextTapFrame_ = frame + kTapSpacing;
+  ++taps_;
+  return true;
+}
+
+void Autoplay::Poll(long long frame, std::vector<Event>& out) {
+  if (frame == releaseFrame_) {
+    out.push_back({Event::Type::PointerUp, engine::input::Key::Unknown, releaseAt_});
+    return;
+  }
+  if (frame < nextTapFrame_) return;
+  // The first match wins: whatever screen is showing has only one of these buttons active.
+  for (std::string_view name : {"StartButton", "ContinueButton", "ClaimButton"})
+    if (TapButton(name, frame, out)) return;
+}
+
+}  // namespace game

@@ -1,0 +1,225 @@
+#include "game/core/content.h"
+
+#include <map>
+
+#include "game/core/json_reader.h"
+
+namespace game {
+namespace {
+
+std::string Shown(const std::filesystem::path& root, const std::filesystem::path& relative) {
+  return (root / relative).lexically_normal().string();
+}
+
+JsonField Open(const std::filesystem::path& root, const std::filesystem::path& relative, nlohmann::json& storage) {
+  const std::string shown = Shown(root, relative);
+  storage = JsonField::ReadFile(root / relative, shown);
+  return JsonField(storage, shown, "");
+}
+
+void ReadBulletTypes(const std::filesystem::path& root, GameContent& c) {
+  nlohmann::json doc;
+  const JsonField top = Open(root, "bullet_types.json", doc);
+  top.OnlyFields({"bulletTypes"});
+  const auto list = top["bulletTypes"].Array();
+  if (list.empty()) top["bulletTypes"].Fail("needs at least one bullet type");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const JsonField& f = list[i];
+    f.OnlyFields({"levelToUnlock", "sprite", "outlineSprite", "blackSprite", "power", "damage", "fireRate",
+                  "canExplode", "explodeRadius", "itemIndex", "itemName", "isUnlocked", "priceToUnlock"});
+    auto t = std::make_unique<BulletTypeSO>();
+    t->levelToUnlock = f["levelToUnlock"].Int();
+    t->sprite = f["sprite"].NonEmptyString();
+    t->outlineSprite = f["outlineSprite"].NonEmptyString();
+    t->blackSprite = f["blackSprite"].NonEmptyString();
+    t->power = f["power"].Float();
+    t->damage = f["damage"].Int();
+    t->fireRate = f["fireRate"].Float();
+    t->canExplode = f["canExplode"].Bool();
+    t->explodeRadius = f["explodeRadius"].Float();
+    t->itemIndex = f["itemIndex"].Int();
+    t->itemName = f["itemName"].NonEmptyString();
+    t->isUnlocked = f["isUnlocked"].Bool();
+    t->priceToUnlock = f["priceToUnlock"].Int();
+    if (t->levelToUnlock < 0) f["levelToUnlock"].Fail("must be 0 or more");
+    if (t->power <= 0.0f) f["power"].Fail("must be more than 0");
+    if (t->fireRate <= 0.0f) f["fireRate"].Fail("must be more than 0 seconds");
+    if (t->canExplode && t->explodeRadius <= 0.0f) f["explodeRadius"].Fail("an explosive type needs a radius above 0");
+    if (t->priceToUnlock < 0) f["priceToUnlock"].Fail("must be 0 or more");
+    if (t->itemIndex != static_cast<int>(i))
+      f["itemIndex"].Fail("must equal the type's position in the list (" + std::to_string(i) + ")");
+    c.bulletTypes.push_back(std::move(t));
+  }
+}
+
+std::unique_ptr<PurchasableSO> ReadPurchasable(const JsonField& f, bool isWeapon) {
+  f.OnlyFields({"itemName", "isUnlocked", "priceToUnlock", "fillImage", "backgroundImage", "pricesToUpgradeByLevel",
+                "valuesByLevel"});
+  auto p = std::make_unique<PurchasableSO>();
+  p->itemName = f["itemName"].NonEmptyString();
+  p->isUnlocked = f["isUnlocked"].Bool();
+  p->priceToUnlock = f["priceToUnlock"].Int();
+  p->fillImage = isWeapon ? f["fillImage"].NonEmptyString() : f["fillImage"].String();
+  p->backgroundImage = isWeapon ? f["backgroundImage"].NonEmptyString() : f["backgroundImage"].String();
+  p->pricesToUpgradeByLevel = f["pricesToUpgradeByLevel"].IntArray();
+  p->valuesByLevel = f["valuesByLevel"].FloatArray();
+  if (p->priceToUnlock < 0) f["priceToUnlock"].Fail("must be 0 or more");
+  if (p->pricesToUpgradeByLevel.empty()) f["pricesToUpgradeByLevel"].Fail("needs at least one price");
+  for (std::size_t k = 0; k < p->pricesToUpgradeByLevel.size(); ++k)
+    if (p->pricesToUpgradeByLevel[k] < 0) f["pricesToUpgradeByLevel"].Array()[k].Fail("a price must be 0 or more");
+  if (p->valuesByLevel.size() < p->pricesToUpgradeByLevel.size())
+    f["valuesByLevel"].Fail("has " + std::to_string(p->valuesByLevel.size()) + " entries but pricesToUpgradeByLevel has " +
+                            std::to_string(p->pricesToUpgradeByLevel.size()) + "; give every level a value");
+  return p;
+}
+
+void ReadPurchasables(const std::filesystem::path& root, GameContent& c) {
+  nlohmann::json doc;
+  const JsonField top = Open(root, "purchasables.json", doc);
+  top.OnlyFields({"weapons", "upgrades"});
+  for (const JsonField& f : top["weapons"].Array()) c.weapons.push_back(ReadPurchasable(f, true));
+  if (c.weapons.size() < 3) top["weapons"].Fail("needs at least three weapons (indices 0 to 2)");
+  const auto upgrades = top["upgrades"].Array();
+  if (upgrades.size() != 3) top["upgrades"].Fail("needs exactly three upgrades: time, size and power, in that order");
+  for (const JsonField& f : upgrades) c.upgrades.push_back(ReadPurchasable(f, false));
+}
+
+void ReadGrowthStages(const std::filesystem::path& root, GameContent& c) {
+  nlohmann::json doc;
+  const JsonField top = Open(root, "growth_stages.json", doc);
+  top.OnlyFields({"stages"});
+  const auto list = top["stages"].Array();
+  if (list.empty()) top["stages"].Fail("needs at least one growth stage");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const JsonField& f = list[i];
+    f.OnlyFields({"upgradeIndex", "powerToNextUpgrade", "baseMoveSpeed", "baseSize", "cameraPos",
+                  "firstDistanceToPlayer", "eachBetweenDistance", "scaleOfMagazines", "subLevelCountToNextLevel"});
+    auto s = std::make_unique<UpgradeSO>();
+    s->upgradeIndex = f["upgradeIndex"].Int();
+    s->powerToNextUpgrade = f["powerToNextUpgrade"].Int();
+    s->baseMoveSpeed = f["baseMoveSpeed"].Float();
+    s->baseSize = f["baseSize"].Float();
+    s->cameraPos = f["cameraPos"].Vec3();
+    s->firstDistanceToPlayer = f["firstDistanceToPlayer"].Float();
+    s->eachBetweenDistance = f["eachBetweenDistance"].Float();
+    s->scaleOfMagazines = f["scaleOfMagazines"].Vec3();
+    s->subLevelCountToNextLevel = f["subLevelCountToNextLevel"].Int();
+    if (s->baseSize <= 0.0f) f["baseSize"].Fail("must be more than 0");
+    if (s->baseMoveSpeed < 0.0f) f["baseMoveSpeed"].Fail("must be 0 or more");
+    if (s->subLevelCountToNextLevel < 1) f["subLevelCountToNextLevel"].Fail("must be 1 or more");
+    if (i > 0 && s->powerToNextUpgrade <= c.growthStages.back()->powerToNextUpgrade)
+      f["powerToNextUpgrade"].Fail("must grow from stage to stage (the stage before needs " +
+                                   std::to_string(c.growthStages.back()->powerToNextUpgrade) + ")");
+    c.growthStages.push_back(std::move(s));
+  }
+}
+
+PoolSpec ReadPool(const JsonField& f) {
+  f.OnlyFields({"template", "count"});
+  PoolSpec p{f["template"].NonEmptyString(), f["count"].Int()};
+  if (p.count < 0) f["count"].Fail("must be 0 or more");
+  return p;
+}
+
+LevelDefinition ReadLevel(const std::filesystem::path& root, const JsonField& entry) {
+  LevelDefinition level;
+  level.file = entry.NonEmptyString();
+  nlohmann::json doc;
+  const JsonField f = Open(root, level.file, doc);
+  f.OnlyFields({"name", "levelDurationInSecond", "percentToComplete", "isCompletingRewardWeapon", "winCoinReward",
+                "failCoinReward"});
+  level.name = f["name"].NonEmptyString();
+  level.levelDurationInSecond = f["levelDurationInSecond"].Int();
+  level.percentToComplete = f["percentToComplete"].Float();
+  level.isCompletingRewardWeapon = f["isCompletingRewardWeapon"].Bool();
+  level.winCoinReward = f["winCoinReward"].Int();
+  level.failCoinReward = f["failCoinReward"].Int();
+  if (level.levelDurationInSecond <= 0) f["levelDurationInSecond"].Fail("must be more than 0 seconds");
+  if (level.percentToComplete <= 0.0f) f["percentToComplete"].Fail("must be more than 0");
+  if (level.winCoinReward < 0) f["winCoinReward"].Fail("must be 0 or more");
+  if (level.failCoinReward < 0) f["failCoinReward"].Fail("must be 0 or more");
+  return level;
+}
+
+void ReadGame(const std::filesystem::path& root, GameContent& c) {
+  nlohmann::json doc;
+  const JsonField top = Open(root, "game.json", doc);
+  top.OnlyFields({"levels", "reloadWhenMagEmpty", "magazineMultiplierByIndex", "bulletHeightCurve",
+                  "bulletBlackMaterial", "pools"});
+  c.reloadWhenMagEmpty = top["reloadWhenMagEmpty"].Bool();
+  c.magazineMultiplierByIndex = top["magazineMultiplierByIndex"].IntArray();
+  c.bulletBlackMaterial = top["bulletBlackMaterial"].NonEmptyString();
+  std::vector<engine::CurveKey> keys;
+  for (const JsonField& k : top["bulletHeightCurve"].Array()) {
+    k.OnlyFields({"time", "value", "inTangent", "outTangent"});
+    keys.push_back({k["time"].Float(), k["value"].Float(), k["inTangent"].Float(), k["outTangent"].Float()});
+  }
+  if (keys.size() < 2) top["bulletHeightCurve"].Fail("needs at least two keys");
+  c.bulletHeightCurve = engine::AnimationCurve(std::move(keys));
+  const JsonField pools = top["pools"];
+  pools.OnlyFields({"particlePool", "deathParticlePool", "powerOnUiPool"});
+  c.particlePool = ReadPool(pools["particlePool"]);
+  c.deathParticlePool = ReadPool(pools["deathParticlePool"]);
+  c.powerOnUiPool = ReadPool(pools["powerOnUiPool"]);
+  const auto levels = top["levels"].Array();
+  if (levels.empty()) top["levels"].Fail("needs at least one level file");
+  for (const JsonField& entry : levels) c.levels.push_back(ReadLevel(root, entry));
+}
+
+// Checks that need more than one file.
+void CheckAcrossFiles(const std::filesystem::path& root, const GameContent& c) {
+  // Unlock and upgrade keys are built from itemName: two records with one name would share saved state,
+  // and an empty one would turn an upgrade's level key into the level counter itself.
+  std::map<std::string, std::string> seen;
+  auto claim = [&](const std::string& name, const std::string& where) {
+    auto [it, fresh] = seen.emplace(name, where);
+    if (!fresh)
+      throw ContentError(where + ".itemName: \"" + name + "\" is already used by " + it->second +
+                         "; every item needs its own name");
+  };
+  for (std::size_t i = 0; i < c.bulletTypes.size(); ++i)
+    claim(c.bulletTypes[i]->itemName, Shown(root, "bullet_types.json") + ": bulletTypes[" + std::to_string(i) + "]");
+  for (std::size_t i = 0; i < c.weapons.size(); ++i)
+    claim(c.weapons[i]->itemName, Shown(root, "purchasables.json") + ": weapons[" + std::to_string(i) + "]");
+  for (std::size_t i = 0; i < c.upgrades.size(); ++i)
+    claim(c.upgrades[i]->itemName, Shown(root, "purchasables.json") + ": upgrades[" + std::to_string(i) + "]");
+  if (c.magazineMultiplierByIndex.size() < c.bulletTypes.size())
+    throw ContentError(Shown(root, "game.json") + ": magazineMultiplierByIndex: has " +
+                       std::to_string(c.magazineMultiplierByIndex.size()) + " entries for " +
+                       std::to_string(c.bulletTypes.size()) + " bullet types; give every type a multiplier");
+  for (std::size_t i = 0; i < c.bulletTypes.size(); ++i)
+    if (c.bulletTypes[i]->levelToUnlock >= static_cast<int>(c.growthStages.size()))
+      throw ContentError(Shown(root, "bullet_types.json") + ": bulletTypes[" + std::to_string(i) +
+                         "].levelToUnlock: stage " + std::to_string(c.bulletTypes[i]->levelToUnlock) +
+                         " does not exist (growth_stages.json has " + std::to_string(c.growthStages.size()) + ")");
+}
+
+template <class T>
+std::vector<T*> Pointers(const std::vector<std::unique_ptr<T>>& list) {
+  std::vector<T*> out;
+  out.reserve(list.size());
+  for (const auto& p : list) out.push_back(p.get());
+  return out;
+}
+
+}  // namespace
+
+std::vector<BulletTypeSO*> GameContent::BulletTypes() const { return Pointers(bulletTypes); }
+std::vector<PurchasableSO*> GameContent::Weapons() const { return Pointers(weapons); }
+std::vector<PurchasableSO*> GameContent::Upgrades() const { return Pointers(upgrades); }
+std::vector<UpgradeSO*> GameContent::GrowthStages() const { return Pointers(growthStages); }
+
+std::unique_ptr<GameContent> LoadContent(const std::filesystem::path& root) {
+  if (!std::filesystem::is_directory(root))
+    throw ContentError(root.string() + ": content folder not found; pass --content DIR or restore content/");
+  auto c = std::make_unique<GameContent>();
+  c->root = root;
+  ReadBulletTypes(root, *c);
+  ReadPurchasables(root, *c);
+  ReadGrowthStages(root, *c);
+  ReadGame(root, *c);
+  CheckAcrossFiles(root, *c);
+  return c;
+}
+
+}  // namespace game

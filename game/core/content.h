@@ -1,0 +1,70 @@
+// The game's data assets, read once from the content folder when the program
+// starts and kept for the life of the process.
+//
+// Files (all JSON): game.json (settings, pools, the level files in build
+// order), bullet_types.json, purchasables.json (weapons and upgrades),
+// growth_stages.json and one file per level under levels/. Reading checks
+// everything; the first fault throws ContentError with one line naming the
+// file, the field and what is wrong.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/curve.h"
+#include "game/core/bullet_type_so.h"
+#include "game/core/pool_object.h"
+#include "game/core/purchasable_so.h"
+#include "game/core/upgrade_so.h"
+
+namespace game {
+
+class ContentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct PoolSpec {
+  std::string templateName;
+  int count = 0;
+};
+
+struct LevelDefinition {
+  std::filesystem::path file;
+  std::string name;
+  int levelDurationInSecond = 0;
+  float percentToComplete = 80.0f;
+  bool isCompletingRewardWeapon = false;
+  int winCoinReward = 0;
+  int failCoinReward = 0;
+};
+
+struct GameContent {
+  std::filesystem::path root;
+  std::vector<std::unique_ptr<BulletTypeSO>> bulletTypes;  // unlock order; itemIndex is the position
+  std::vector<std::unique_ptr<PurchasableSO>> weapons;     // weapon index 0, 1, 2, ...
+  std::vector<std::unique_ptr<PurchasableSO>> upgrades;    // time, size, power
+  std::vector<std::unique_ptr<UpgradeSO>> growthStages;    // ordered by growth
+  PoolSpec particlePool;
+  PoolSpec deathParticlePool;
+  PoolSpec powerOnUiPool;
+  bool reloadWhenMagEmpty = false;
+  std::vector<int> magazineMultiplierByIndex;
+  engine::AnimationCurve bulletHeightCurve;
+  std::string bulletBlackMaterial;
+  std::vector<LevelDefinition> levels;  // build indices 1..N-1
+
+  // Raw pointers into the lists above, the form the behaviours hold.
+  std::vector<BulletTypeSO*> BulletTypes() const;
+  std::vector<PurchasableSO*> Weapons() const;
+  std::vector<PurchasableSO*> Upgrades() const;
+  std::vector<UpgradeSO*> GrowthStages() const;
+};
+
+// Reads and checks the content folder. Throws ContentError.
+std::unique_ptr<GameContent> LoadContent(const std::filesystem::path& root);
+
+}  // namespace game

@@ -1,0 +1,166 @@
+#include "game/core/game_manager.h"
+
+#include "engine/core/application.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/haptics.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "game/core/default_analytics.h"
+#include "game/core/prefs_keys.h"
+#include "game/core/singleton.h"
+#include "game/level/level_display.h"
+#include "game/meta/upgrade_manager.h"
+#include "game/player/player.h"
+#include "game/ui/canvas_manager.h"
+
+namespace game {
+
+engine::Ref<GameManager> GameManager::instance;
+
+int LevelSceneFor(int savedLevel, int sceneCount) {
+  const int levelScenes = sceneCount - 1;
+  if (levelScenes < 1) return 0;
+  // A damaged save could hold a negative counter; the remainder must still name a level scene.
+  int slot = (savedLevel + 1) % levelScenes;
+  if (slot < 0) slot += levelScenes;
+  return slot + 1;
+}
+
+void GameManager::OnCreate() {
+  RegisterSingleton(instance, *this);
+  engine::application::SetMultiTouchEnabled(false);
+  engine::application::SetTargetFrameRate(60);
+}
+
+void GameManager::OnEnable() {
+  engine::Scene& scene = gameObject().scene();
+  tempParent = &scene.CreateObject("temp");
+  if (particlePool) {
+    particlePool->SpawnPool(scene);
+    if (deathParticlePool) deathParticlePool->SpawnPool(scene);
+  }
+  if (powerOnUiPool) {
+    CanvasManager* canvas = CanvasManager::instance.Get();
+    if (canvas && canvas->onUiObjectParent)
+      powerOnUiPool->SpawnPool(canvas->onUiObjectParent->transform());
+    else
+      engine::log::Error("game", "the canvas is not registered before the game manager; floating texts are off");
+  }
+  for (BulletTypeSO* type : bulletTypes) type->ResetCount();
+}
+
+void GameManager::OnStart() {
+  LoadLevel();
+  money = engine::prefs::GetInt(keys::kMoney);
+  ChangeMoney(true, 0);
+}
+
+void GameManager::OnUpdate() {
+  if (engine::input::GetKeyDown(engine::input::Key::M)) ChangeMoney(true, 10);
+  if (engine::input::GetKeyDown(engine::input::Key::T)) engine::prefs::SetInt(keys::kFirstGamePlayed, 1);
+  TapticDelay += engine::Time().deltaTime;
+}
+
+bool GameManager::ChangeMoney(bool isAdding, int amount) {
+  int balance = money;
+  if (isAdding) {
+    balance += amount;
+  } else {
+    if (money < amount) return false;
+    balance -= amount;
+  }
+  money = balance;
+  if (CanvasManager* canvas = CanvasManager::instance.Get()) canvas->UpdateMoney(money);
+  engine::prefs::SetInt(keys::kMoney, money);
+  if (upgradeManager) upgradeManager->UpdateButtons();
+  return true;
+}
+
+void GameManager::LevelComplete(bool isCompleted) {
+  if (isCompleted) {
+    _isLevelCompleted = true;
+    engine::prefs::SetInt(keys::kLevel, engine::prefs::GetInt(keys::kLevel) + 1);
+    ResetUpgrades();
+    UpgradeEffect();
+  }
+  if (CanvasManager* canvas = CanvasManager::instance.Get()) canvas->LevelCompleteUi(isCompleted);
+}
+
+void GameManager::ResetUpgrades() {
+  for (PurchasableSO* upgrade : upgrades) upgrade->ResetUpgradeLevel();
+}
+
+void GameManager::UpgradeEffect() {
+  if (buttonUpgradeParticle) buttonUpgradeParticle->Play();
+  if (player) player->UpgradeEffect();
+}
+
+void GameManager::ToGameScreen() {
+  DefaultAnalytics::LevelStarted(engine::prefs::GetInt(keys::kLevel) + 1);
+  if (LevelDisplay* level = LevelDisplay::instance.Get()) level->Activate();
+}
+
+void GameManager::ToNextPhase() {
+  if (player) player->moveSpeed = 0.0f;
+  StartRoutine(WaitForSecondStage());
+}
+
+engine::Routine GameManager::WaitForSecondStage() {
+  co_await engine::WaitSeconds{kSecondStageDelay};
+  if (LevelDisplay* level = LevelDisplay::instance.Get()) level->ToSecondPhase();
+}
+
+void GameManager::LoadNextLevel() {
+  if (!_isLevelCompleted) {
+    LoadSameLevel();
+    return;
+  }
+  engine::SceneManager* scenes = engine::Scenes();
+  if (!scenes) return;
+  const int levelScenes = scenes->SceneCount() - 1;
+  if (levelScenes < 1) return;
+  scenes->LoadScene(scenes->ActiveBuildIndex() % levelScenes + 1);
+}
+
+void GameManager::LoadSameLevel() {
+  if (engine::SceneManager* scenes = engine::Scenes()) scenes->LoadScene(scenes->ActiveBuildIndex());
+}
+
+void GameManager::LoadLevel() {
+  if (CanvasManager* canvas = CanvasManager::instance.Get(); canvas && canvas->levelText)
+    canvas->levelText->text = std::to_string(engine::prefs::GetInt(keys::kLevel) + 1);
+  if (LevelDisplay* level = LevelDisplay::instance.Get()) level->LoadLevel();
+}
+
+void GameManager::UnlockNewWeapon() {
+  const int usingIndex = engine::prefs::GetInt(keys::kUsingIndex);
+  if (usingIndex < 2) engine::prefs::SetInt(keys::kUsingIndex, usingIndex + 1);
+}
+
+void GameManager::CallTaptic() {
+  if (TapticDelay < kTapticInterval) return;
+  engine::haptics::PulseMedium();
+  TapticDelay = 0.0f;
+}
+
+void GameManager::PlayPooled(PoolObject* pool, glm::vec3 position) {
+  if (!pool) return;
+  engine::GameObject* effect = pool->GetNonActive();
+  if (!effect) return;
+  effect->transform().SetLocalScale(glm::vec3(1.0f));
+  effect->transform().SetPosition(position);
+  effect->SetActive(true);
+  if (auto* particles = effect->GetComponent<engine::ParticleSystem>()) particles->Play();
+}
+
+void GameManager::PlayParticleAtPositionWithColor(glm::vec3 position, glm::vec4 /*color*/) {
+  // Hits and explosions always burst on the ground.
+  PlayPooled(particlePool, {position.x, 0.0f, position.z});
+}
+
+void GameManager::DeathParticle(glm::vec3 position, glm::vec4 /*color*/) { PlayPooled(deathParticlePool, position); }
+
+}  // namespace game

@@ -1,0 +1,195 @@
+#include "game/ui/hud_builder.h"
+
+#include <cmath>
+
+#include "engine/ui/canvas.h"
+#include "game/core/template_library.h"
+#include "game/ui/coin_explotion.h"
+#include "game/ui/start_screen.h"
+#include "game/ui/ui_builder.h"
+
+namespace game {
+
+using namespace ui_builder;
+
+namespace {
+
+constexpr glm::vec4 kGold{1.0f, 0.83f, 0.2f, 1.0f};
+constexpr glm::vec4 kPanel{0.08f, 0.1f, 0.16f, 0.85f};
+
+void BuildProgressPanel(engine::Scene& scene, CanvasManager& c, engine::Transform& gamePanel) {
+  engine::GameObject& panel = Node(scene, "ScoreProgressPanel", gamePanel, kTop, {0, -300}, {800, 90});
+  c.scoreProgressPanel = &panel;
+  Picture(panel, "bar_back", kPanel);
+  engine::GameObject& fill = Node(scene, "ProgressFill", panel.transform(), kCentre, {0, 0}, {780, 70});
+  auto& fillImage = Picture(fill, "bar_fill", {0.3f, 0.85f, 0.4f, 1.0f});
+  fillImage.fillMethod = engine::ui::FillMethod::Horizontal;
+  fillImage.SetFillAmount(0.0f);
+  c.progressFillImage = &fillImage;
+  c.currentScoreSlider = &Node(scene, "CurrentScoreSlider", panel.transform(), kCentre, {0, 0}, {780, 70})
+                              .AddComponent<engine::ui::Slider>();
+  engine::GameObject& best = Node(scene, "MaxScoreSlider", panel.transform(), kCentre, {0, 0}, {780, 70});
+  c.maxScoreSlider = &best.AddComponent<engine::ui::Slider>();
+  Picture(Node(scene, "BestMarker", best.transform(), kCentre, {0, 0}, {12, 110}), "marker", kGold);
+  c.currentScoreText = &Label(Node(scene, "CurrentScoreText", panel.transform(), kCentre, {-250, -80}, {300, 60}), "0.00", 40);
+  c.maxScoreText = &Label(Node(scene, "MaxScoreText", panel.transform(), kCentre, {250, -80}, {300, 60}), "0.00", 40, kGold);
+}
+
+void BuildEndPanel(engine::Scene& scene, CanvasManager& c, engine::Transform& root) {
+  engine::GameObject& end = Fill(scene, "EndGamePanel", root);
+  Picture(end, "dim", {0, 0, 0, 0.6f});
+  c.endGamePanel = &end;
+  c.levelCompletedText = &Label(Node(scene, "LevelCompletedText", end.transform(), kTop, {0, -350}, {900, 140}),
+                                "LEVEL COMPLETED", 90, kGold);
+
+  engine::GameObject& bulletPage = Node(scene, "BulletRewardUi", end.transform(), kCentre, {0, 100}, {800, 800});
+  c.bulletRewardUi = &bulletPage;
+  Label(Node(scene, "NewBulletCaption", bulletPage.transform(), kTop, {0, -60}, {800, 100}), "NEW BULLET", 64);
+  c.newBulletImage = &Picture(Node(scene, "NewBulletImage", bulletPage.transform(), kCentre, {0, 40}, {400, 400}), "");
+  auto& next = Button(scene, Node(scene, "ContinueButton", bulletPage.transform(), kBottom, {0, 60}, {420, 140}),
+                      "button_green", "CONTINUE", 56);
+  next.onClick.AddListener<&CanvasManager::ShowOtherRewardUi>(c);
+
+  engine::GameObject& rewards = Node(scene, "OtherRewardsUi", end.transform(), kCentre, {0, 0}, {900, 900});
+  rewards.SetActive(false);
+  c.otherRewardsUi = &rewards;
+  c.rewardText = &Label(Node(scene, "RewardText", rewards.transform(), kTop, {0, -40}, {800, 90}), "YOUR REWARD", 56);
+  engine::GameObject& coinRow = Node(scene, "CoinRow", rewards.transform(), kTop, {0, -170}, {500, 120});
+  Picture(Node(scene, "CoinIcon", coinRow.transform(), kCentre, {-150, 0}, {100, 100}), "coin");
+  c.coinText = &Label(Node(scene, "CoinText", coinRow.transform(), kCentre, {60, 0}, {300, 110}), "0", 80, kGold);
+
+  engine::GameObject& weapon = Node(scene, "WeaponRewardUi", rewards.transform(), kCentre, {0, 0}, {420, 420});
+  c.weaponRewardUi = &weapon;
+  c.newWeaponBackgroundImage = &Picture(Node(scene, "NewWeaponBackground", weapon.transform(), kCentre, {0, 0}, {400, 400}), "");
+  auto& weaponFill = Picture(Node(scene, "NewWeaponFill", weapon.transform(), kCentre, {0, 0}, {400, 400}), "");
+  weaponFill.fillMethod = engine::ui::FillMethod::Vertical;
+  weaponFill.SetFillAmount(0.0f);
+  c.newWeaponFillImage = &weaponFill;
+  c.fillValueText = &Label(Node(scene, "FillValueText", weapon.transform(), kBottom, {0, -60}, {400, 80}), "%0.00", 48);
+
+  auto& claim = Button(scene, Node(scene, "ClaimButton", rewards.transform(), kBottom, {0, 80}, {480, 150}),
+                       "button_green", "NEXT LEVEL", 60);
+  claim.onClick.AddListener<&CanvasManager::ClaimRewardAndLoadNextLevel>(c);
+  c.nextLevelButton = claim.transform().Find("Caption")->gameObject().GetComponent<engine::ui::Text>();
+  end.SetActive(false);
+}
+
+void BuildNotices(engine::Scene& scene, CanvasManager& c, engine::Transform& gamePanel) {
+  engine::GameObject& sizeUp = Node(scene, "SizeUpText", gamePanel, kCentre, {0, 350}, {700, 140});
+  c.sizeUpText = &Label(sizeUp, "SIZE UP!", 90, kGold);
+  sizeUp.SetActive(false);
+  engine::GameObject& tooSmall = Node(scene, "NotEnoughSizeText", gamePanel, kCentre, {0, 250}, {900, 120});
+  Label(tooSmall, "GROW BIGGER TO PICK THIS UP", 56, {1.0f, 0.4f, 0.35f, 1.0f});
+  tooSmall.transform().SetLocalScale(glm::vec3(0.0f));
+  c.notEnoughSizeText = &tooSmall;
+  engine::GameObject& timeUp = Node(scene, "TimeIsUp", gamePanel, kCentre, {0, 0}, {900, 200});
+  Label(timeUp, "TIME IS UP!", 110, {1.0f, 0.5f, 0.3f, 1.0f});
+  timeUp.SetActive(false);
+  c.timeIsUp = &timeUp;
+}
+
+void BuildCoinBurst(engine::Scene& scene, CanvasManager& c, engine::Transform& root, engine::GameObject& moneyIcon) {
+  engine::GameObject& burstObject = Fill(scene, "CoinExplotion", root);
+  auto& burst = burstObject.AddComponent<CoinExplotion>();
+  burst.startPos = &Node(scene, "CoinStart", burstObject.transform(), kCentre, {0, -200}, {10, 10});
+  burst.endPos = &moneyIcon;
+  constexpr int kCoins = 10;
+  for (int i = 0; i < kCoins; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / kCoins;
+    const float radius = 220.0f + 60.0f * static_cast<float>(i % 3);
+    burst.dagilma.emplace_back(&Node(scene, "CoinScatter" + std::to_string(i), burstObject.transform(), kCentre,
+                                     {radius * std::cos(angle), -200.0f + radius * std::sin(angle)}, {10, 10}));
+  }
+  burst.moneyPrefab = FindTemplate("Coin");
+  burst.easeType = engine::tween::Ease::OutBack;
+  (void)c;
+}
+
+}  // namespace
+
+Hud BuildHud(engine::Scene& scene) {
+  Hud hud;
+  engine::GameObject& root = scene.CreateObject("Canvas");
+  root.AddComponent<engine::ui::Canvas>();
+  root.AddComponent<engine::ui::RectTransform>();
+  auto& c = root.AddComponent<CanvasManager>();
+  hud.canvasObject = &root;
+  hud.canvas = &c;
+
+  engine::GameObject& gamePanel = Fill(scene, "GamePanel", root.transform());
+  c.gamePanel = &gamePanel;
+  engine::GameObject& moneyPanel = Node(scene, "MoneyPanel", gamePanel.transform(), kTopRight, {-200, -100}, {340, 110});
+  Picture(moneyPanel, "pill", kPanel);
+  engine::GameObject& moneyIcon = Node(scene, "MoneyIcon", moneyPanel.transform(), kCentre, {-110, 0}, {90, 90});
+  Picture(moneyIcon, "coin");
+  c.moneyText = &Label(Node(scene, "MoneyText", moneyPanel.transform(), kCentre, {50, 0}, {220, 100}), "0", 64, kGold);
+
+  engine::GameObject& levelPanel = Node(scene, "LevelPanel", gamePanel.transform(), kTopLeft, {200, -100}, {340, 110});
+  Picture(levelPanel, "pill", kPanel);
+  Label(Node(scene, "LevelCaption", levelPanel.transform(), kCentre, {-60, 0}, {200, 100}), "LEVEL", 48);
+  c.levelText = &Label(Node(scene, "LevelText", levelPanel.transform(), kCentre, {90, 0}, {120, 100}), "1", 64);
+
+  engine::GameObject& timerObject = Node(scene, "Timer", gamePanel.transform(), kTop, {0, -170}, {300, 110});
+  auto& timer = timerObject.AddComponent<Timer>();
+  timer.timerText = &Label(Node(scene, "TimerText", timerObject.transform(), kCentre, {0, 0}, {300, 110}), "00:00", 80);
+  engine::GameObject& half = Node(scene, "HalfTimeText", timerObject.transform(), kCentre, {0, -700}, {800, 140});
+  timer.halfTimeText = &Label(half, "HALF TIME!", 90, kGold);
+  half.SetActive(false);
+  hud.timer = &timer;
+
+  BuildProgressPanel(scene, c, gamePanel.transform());
+  c.attemptText = &Label(Node(scene, "AttemptText", gamePanel.transform(), kTopLeft, {200, -210}, {340, 60}), "Attempt:0", 40);
+  engine::GameObject& preview = Node(scene, "NextBulletUnlock", gamePanel.transform(), kTopRight, {-120, -230}, {140, 140});
+  c.nextBulletUnlock = &Picture(preview, "");
+  c.onUiObjectParent = &Fill(scene, "OnUiObjectParent", gamePanel.transform());
+  BuildNotices(scene, c, gamePanel.transform());
+
+  engine::GameObject& start = Fill(scene, "StartPanel", root.transform());
+  auto& screen = start.AddComponent<StartScreen>();
+  screen.startButton = &Button(scene, Node(scene, "StartButton", start.transform(), kBottom, {0, 420}, {560, 180}),
+                               "button_green", "TAP TO PLAY", 72);
+  screen.restartButton = &Button(scene, Node(scene, "RestartButton", gamePanel.transform(), kTopRight, {-80, -230}, {110, 110}),
+                                 "button_round", "R", 56);
+  hud.startPanel = &start;
+
+  BuildEndPanel(scene, c, root.transform());
+  BuildCoinBurst(scene, c, root.transform(), moneyIcon);
+  return hud;
+}
+
+engine::Ref<UpgradeManager> BuildUpgradePanel(engine::Scene& scene, const Hud& hud, const GameContent& content) {
+  engine::GameObject* start = hud.startPanel.Get();
+  engine::GameObject& panel = Node(scene, "UpgradePanel", start->transform(), kBottom, {0, 180}, {1000, 260});
+  auto& manager = panel.AddComponent<UpgradeManager>();
+  engine::Ref<UpgradeButtonDisplay>* slots[] = {&manager.timeButtonDisplay, &manager.sizeButtonDisplay,
+                                                &manager.speedButtonDisplay};
+  for (int i = 0; i < 3 && i < static_cast<int>(content.upgrades.size()); ++i) {
+    PurchasableSO* record = content.upgrades[static_cast<std::size_t>(i)].get();
+    engine::GameObject& slot =
+        Node(scene, record->itemName + "Upgrade", panel.transform(), kCentre, {-330.0f + 330.0f * i, 0}, {300, 240});
+    auto& display = slot.AddComponent<UpgradeButtonDisplay>();
+    *slots[i] = &display;
+    display.upgradeManager = &manager;
+    display.state = i;
+    display.purchasableSo = record;
+    auto makeButton = [&](const char* name, const char* sprite) -> engine::ui::Button& {
+      engine::GameObject& node = Node(scene, name, slot.transform(), kCentre, {0, 0}, {300, 240});
+      auto& button = Button(scene, node, sprite, "", 40);
+      node.transform().Find("Caption")->gameObject().SetActive(false);
+      return button;
+    };
+    auto& buy = makeButton("UpgradeButton", "button_blue");
+    auto& off = makeButton("UpgradeButtonDisabled", "button_grey");
+    display.upgradeButton = &buy;
+    display.upgradeButtonDisabled = &off;
+    display.levelText = &Label(Node(scene, "LevelText", buy.transform(), kTop, {0, -50}, {290, 70}), "", 40);
+    display.priceText = &Label(Node(scene, "PriceText", buy.transform(), kBottom, {0, 50}, {290, 70}), "", 48, kGold);
+    display.disabledLevelText = &Label(Node(scene, "LevelText", off.transform(), kTop, {0, -50}, {290, 70}), "", 40);
+    display.disabledPriceText = &Label(Node(scene, "PriceText", off.transform(), kBottom, {0, 50}, {290, 70}), "", 48);
+    display.imagesToAlpha = {buy.gameObject().GetComponent<engine::ui::Image>(),
+                             off.gameObject().GetComponent<engine::ui::Image>()};
+  }
+  return &manager;
+}
+
+}  // namespace game

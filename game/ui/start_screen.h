@@ -1,0 +1,24 @@
+// The start screen: the start button hides it and starts the level.
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
+#include "engine/ui/button.h"
+
+namespace game {
+
+class StartScreen : public engine::Cloneable<StartScreen> {
+ public:
+  engine::Ref<engine::ui::Button> startButton;
+  engine::Ref<engine::ui::Button> restartButton;
+
+  void Begin();
+  void Restart();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace game

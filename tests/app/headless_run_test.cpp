@@ -1,0 +1,114 @@
+// The executable as CI and testers start it: headless runs, their JSON line and exit codes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exitCode;
+  std::string out;
+};
+
+Result RunHopshot(const std::string& args) {
+  const std::string command = std::string(HOPSHOT_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  Result r{-1, ""};
+  if (!pipe) return r;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// The last line of the output that parses as a JSON object.
+nlohmann::json LastJson(const std::string& out) {
+  nlohmann::json found;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    const std::string line = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.front() == '{') found = nlohmann::json::parse(line, nullptr, false);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return found;
+}
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("hopshot-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(HeadlessRunTest, NewInstallBootsIntoTheSecondLevelSceneAndWritesMoney) {
+  const Result r = RunHopshot("--headless --frames 30 --data-dir " + (dir / "data").string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const auto state = LastJson(r.out);
+  ASSERT_TRUE(state.is_object()) << r.out;
+  EXPECT_EQ(state["scene"], 2) << "a new player starts in build index 2";
+  EXPECT_EQ(state["level"], 0);
+  EXPECT_EQ(state["money"], 0);
+  EXPECT_EQ(state["phase"], "start");
+  EXPECT_EQ(state["frames"], 30);
+  EXPECT_TRUE(state["analytics"].empty()) << "nothing is reported before the start button";
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite3"));
+}
+
+TEST_F(HeadlessRunTest, AutoplayPressesStartAndTheLevelStartIsReported) {
+  const Result r = RunHopshot("--headless --seconds 5 --autoplay --data-dir " + (dir / "data").string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const auto state = LastJson(r.out);
+  EXPECT_EQ(state["phase"], "first");
+  ASSERT_EQ(state["analytics"].size(), 1u) << r.out;
+  EXPECT_EQ(state["analytics"][0]["event"], "level_started");
+  EXPECT_EQ(state["analytics"][0]["level"], 1);
+  std::ifstream file(dir / "data" / "analytics.jsonl");
+  std::string line;
+  ASSERT_TRUE(std::getline(file, line));
+  EXPECT_EQ(nlohmann::json::parse(line)["event"], "level_started");
+}
+
+TEST_F(HeadlessRunTest, ReplayedKeysReachTheGame) {
+  std::ofstream(dir / "keys.txt") << "5 key M\n10 key M\n";
+  const Result r = RunHopshot("--headless --frames 20 --replay " + (dir / "keys.txt").string() + " --data-dir " +
+                       (dir / "data").string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(LastJson(r.out)["money"], 20) << "M adds 10 coins each time";
+}
+
+TEST_F(HeadlessRunTest, BadContentStopsBeforeAnySceneWithOneLine) {
+  fs::copy(HOPSHOT_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+  std::ofstream(dir / "content" / "growth_stages.json") << "{\"stages\": [}";
+  const Result r = RunHopshot("--headless --frames 5 --content " + (dir / "content").string() + " --data-dir " +
+                       (dir / "data").string());
+  EXPECT_EQ(r.exitCode, 65);
+  EXPECT_NE(r.out.find("growth_stages.json: line 1: not valid JSON"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "data" / "prefs.sqlite3")) << "nothing ran";
+}
+
+TEST_F(HeadlessRunTest, BadOptionsAreRefusedWithUsageCode) {
+  for (const char* args : {"--headless", "--frames 10", "--headless --frames -3", "--bogus"}) {
+    const Result r = RunHopshot(args);
+    EXPECT_EQ(r.exitCode, 64) << args << ": " << r.out;
+  }
+}
+
+}  // namespace

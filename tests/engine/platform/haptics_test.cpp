@@ -1,0 +1,37 @@
+#include "engine/platform/haptics.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+
+namespace engine::haptics {
+namespace {
+
+TEST(Haptics, PulsesAreCountedBeforeInitWithAndAfterShutdown) {
+  ResetCount();
+  PulseMedium();
+  EXPECT_EQ(PulseCount(), 1);
+  Init();
+  Init();
+  PulseMedium();
+  PulseMedium();
+  EXPECT_EQ(PulseCount(), 3);
+  Shutdown();
+  Shutdown();
+  PulseMedium();
+  EXPECT_EQ(PulseCount(), 4);
+  ResetCount();
+  EXPECT_EQ(PulseCount(), 0);
+}
+
+TEST(Haptics, InitLogsAtMostOneLine) {
+  log::Clear();
+  Init();
+  int lines = 0;
+  for (const log::Entry& e : log::Entries()) lines += e.module == "haptics";
+  EXPECT_LE(lines, 1);
+  Shutdown();
+}
+
+}  // namespace
+}  // namespace engine::haptics
