@@ -40,12 +40,9 @@ nlohmann::json GameSession::State() const {
   nlohmann::json events = nlohmann::json::array();
   for (const auto& e : engine::analytics::SentThisRun())
     events.push_back({{"time", e.time}, {"event", e.event}, {"level", e.level}});
-  return {{"scene", runtime_->Scenes().ActiveBuildIndex()},
-          {"level", engine::prefs::GetInt(game::keys::kLevel)},
-          {"money", engine::prefs::GetInt(game::keys::kMoney)},
-          {"phase", game::CurrentPhase()},
-          {"frames", runtime_->GetClock().State().frameCount},
-          {"analytics", events}};
+  return {{"scene", runtime_->Scenes().ActiveBuildIndex()},     {"level", engine::prefs::GetInt(game::keys::kLevel)},
+          {"money", engine::prefs::GetInt(game::keys::kMoney)}, {"phase", game::CurrentPhase()},
+          {"frames", runtime_->GetClock().State().frameCount},  {"analytics", events}};
 }
 
 }  // namespace app

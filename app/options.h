@@ -12,8 +12,8 @@ struct Options {
   std::filesystem::path contentDir;  // empty: the content/ folder of the build
   std::filesystem::path dataDir;     // empty: the user's data folder
   bool headless = false;
-  long long frames = -1;   // headless: frames to run (-1: not given)
-  double seconds = -1.0;   // headless: simulated seconds to run (-1: not given)
+  long long frames = -1;  // headless: frames to run (-1: not given)
+  double seconds = -1.0;  // headless: simulated seconds to run (-1: not given)
   unsigned long long seed = 1;
   bool autoplay = false;
   std::filesystem::path replayFile;  // scripted input

@@ -48,9 +48,15 @@ void SdlInput::Poll(long long, std::vector<Event>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: quit_ = true; break;
-      case SDL_APP_WILLENTERBACKGROUND: paused_ = true; break;
-      case SDL_APP_DIDENTERFOREGROUND: paused_ = false; break;
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        paused_ = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        paused_ = false;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) paused_ = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) paused_ = false;
@@ -68,7 +74,8 @@ void SdlInput::Poll(long long, std::vector<Event>& out) {
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         out.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::PointerDown : Event::Type::PointerUp,
-                       engine::input::Key::Unknown, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+                       engine::input::Key::Unknown,
+                       ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -87,14 +94,15 @@ void SdlInput::Poll(long long, std::vector<Event>& out) {
         }
         const glm::vec2 p = ToScreen(e.tfinger.x * static_cast<float>(engine::application::ScreenWidth()),
                                      e.tfinger.y * static_cast<float>(engine::application::ScreenHeight()));
-        const Event::Type type = e.type == SDL_FINGERDOWN   ? Event::Type::PointerDown
-                                 : e.type == SDL_FINGERUP   ? Event::Type::PointerUp
-                                                            : Event::Type::PointerMove;
+        const Event::Type type = e.type == SDL_FINGERDOWN ? Event::Type::PointerDown
+                                 : e.type == SDL_FINGERUP ? Event::Type::PointerUp
+                                                          : Event::Type::PointerMove;
         if (e.type == SDL_FINGERUP) fingerDown_ = false;
         out.push_back({type, engine::input::Key::Unknown, p});
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 }

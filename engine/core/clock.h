@@ -9,10 +9,10 @@
 namespace engine {
 
 struct ClockState {
-  float deltaTime = 0.0f;       // this frame's time, seconds
-  double time = 0.0;            // time since the run started, including this frame
-  float fixedDeltaTime = 0.02f; // the physics step
-  long long frameCount = 0;     // frames begun so far; the first frame is 1
+  float deltaTime = 0.0f;        // this frame's time, seconds
+  double time = 0.0;             // time since the run started, including this frame
+  float fixedDeltaTime = 0.02f;  // the physics step
+  long long frameCount = 0;      // frames begun so far; the first frame is 1
 };
 
 class Clock {

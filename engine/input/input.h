@@ -14,8 +14,42 @@
 
 namespace engine::input {
 
-enum class Key { Unknown, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-                 Space, Return, Escape, Left, Right, Up, Down };
+enum class Key {
+  Unknown,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Space,
+  Return,
+  Escape,
+  Left,
+  Right,
+  Up,
+  Down
+};
 
 // "M", "Space", ... ; Key::Unknown for anything else.
 Key KeyFromName(std::string_view name);

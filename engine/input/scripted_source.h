@@ -19,7 +19,8 @@ namespace engine::input {
 
 class ScriptedSource : public Source {
  public:
-  // Parses a script; on a bad line answers nullopt and sets `error` to one line naming the source, the line and the fault.
+  // Parses a script; on a bad line answers nullopt and sets `error` to one line naming the source, the line and the
+  // fault.
   static std::optional<ScriptedSource> Parse(std::string_view text, std::string_view sourceName, std::string& error);
 
   void At(long long frame, const Event& e) { events_[frame].push_back(e); }

@@ -63,7 +63,8 @@ void Destroy(Component& component) { component.gameObject().scene().Destroy(comp
 
 // ---- Scene ----
 
-Scene::Scene(std::string name, int buildIndex, Kind kind) : name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {}
+Scene::Scene(std::string name, int buildIndex, Kind kind)
+    : name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {}
 
 Scene::~Scene() { Unload(); }
 
@@ -99,8 +100,7 @@ GameObject& Scene::CopyHierarchy(const GameObject& original, Transform* parent, 
     if (auto* b = dynamic_cast<Behaviour*>(clone.get())) behaviours_.push_back(b);
     copy.components_.push_back(std::move(clone));
   }
-  for (const Transform* child : original.transform().Children())
-    CopyHierarchy(child->gameObject(), &t, map, created);
+  for (const Transform* child : original.transform().Children()) CopyHierarchy(child->gameObject(), &t, map, created);
   return copy;
 }
 

@@ -68,7 +68,8 @@ std::unique_ptr<PurchasableSO> ReadPurchasable(const JsonField& f, bool isWeapon
   for (std::size_t k = 0; k < p->pricesToUpgradeByLevel.size(); ++k)
     if (p->pricesToUpgradeByLevel[k] < 0) f["pricesToUpgradeByLevel"].Array()[k].Fail("a price must be 0 or more");
   if (p->valuesByLevel.size() < p->pricesToUpgradeByLevel.size())
-    f["valuesByLevel"].Fail("has " + std::to_string(p->valuesByLevel.size()) + " entries but pricesToUpgradeByLevel has " +
+    f["valuesByLevel"].Fail("has " + std::to_string(p->valuesByLevel.size()) +
+                            " entries but pricesToUpgradeByLevel has " +
                             std::to_string(p->pricesToUpgradeByLevel.size()) + "; give every level a value");
   return p;
 }

@@ -13,7 +13,7 @@ struct EventManager {
   static engine::EventChannel<> OnPointerDown;  // the touch area went down
   static engine::EventChannel<> OnPointerDrag;
   static engine::EventChannel<> OnPointerUp;
-  static engine::EventChannel<int> SizeUp;      // nothing sends it yet
+  static engine::EventChannel<int> SizeUp;  // nothing sends it yet
 };
 
 }  // namespace game

@@ -9,7 +9,8 @@ namespace game {
 
 std::string CurrentPhase() {
   if (!GameManager::instance) return "boot";
-  if (const CanvasManager* c = CanvasManager::instance.Get(); c && c->endGamePanel && c->endGamePanel->ActiveInHierarchy())
+  if (const CanvasManager* c = CanvasManager::instance.Get();
+      c && c->endGamePanel && c->endGamePanel->ActiveInHierarchy())
     return "end";
   const LevelDisplay* level = LevelDisplay::instance.Get();
   if (!level || !level->IsStarted()) return "start";

@@ -14,8 +14,8 @@ struct PurchasableSO {
   std::string itemName;
   bool isUnlocked = false;
   int priceToUnlock = 0;
-  std::string fillImage;        // weapon-reward fill picture
-  std::string backgroundImage;  // weapon-reward background picture
+  std::string fillImage;                    // weapon-reward fill picture
+  std::string backgroundImage;              // weapon-reward background picture
   std::vector<int> pricesToUpgradeByLevel;  // entry k: price from level k to k + 1
   std::vector<float> valuesByLevel;         // entry k: the effect at level k
 

@@ -68,7 +68,8 @@ void CanvasManager::OnStart() {
 }
 
 void CanvasManager::OnUpdate() {
-  if (fillValueText && newWeaponFillImage) fillValueText->text = "%" + FormatF(newWeaponFillImage->FillAmount() * 100.0f);
+  if (fillValueText && newWeaponFillImage)
+    fillValueText->text = "%" + FormatF(newWeaponFillImage->FillAmount() * 100.0f);
 }
 
 void CanvasManager::UpdateMoney(int newValue) {
@@ -109,14 +110,11 @@ engine::Routine CanvasManager::ShowSizeUpScale() {
 void CanvasManager::NotEnoughSizeText() {
   if (!notEnoughSizeText) return;
   engine::Transform& notice = notEnoughSizeText->transform();
-  tw::ScaleTo(notice, glm::vec3(1.0f), 0.5f)
-      .From(glm::vec3(0.0f))
-      .SetEase(tw::Ease::OutElastic)
-      .OnComplete([&notice] {
-        tw::ShakeScale(notice, {0.3f, glm::vec3(0.4f), 10, 90.0f, false, true}).OnComplete([&notice] {
-          tw::ScaleTo(notice, glm::vec3(0.0f), 0.2f);
-        });
-      });
+  tw::ScaleTo(notice, glm::vec3(1.0f), 0.5f).From(glm::vec3(0.0f)).SetEase(tw::Ease::OutElastic).OnComplete([&notice] {
+    tw::ShakeScale(notice, {0.3f, glm::vec3(0.4f), 10, 90.0f, false, true}).OnComplete([&notice] {
+      tw::ScaleTo(notice, glm::vec3(0.0f), 0.2f);
+    });
+  });
 }
 
 engine::Routine CanvasManager::TimeIsUp() {

@@ -31,8 +31,10 @@ void BuildProgressPanel(engine::Scene& scene, CanvasManager& c, engine::Transfor
   engine::GameObject& best = Node(scene, "MaxScoreSlider", panel.transform(), kCentre, {0, 0}, {780, 70});
   c.maxScoreSlider = &best.AddComponent<engine::ui::Slider>();
   Picture(Node(scene, "BestMarker", best.transform(), kCentre, {0, 0}, {12, 110}), "marker", kGold);
-  c.currentScoreText = &Label(Node(scene, "CurrentScoreText", panel.transform(), kCentre, {-250, -80}, {300, 60}), "0.00", 40);
-  c.maxScoreText = &Label(Node(scene, "MaxScoreText", panel.transform(), kCentre, {250, -80}, {300, 60}), "0.00", 40, kGold);
+  c.currentScoreText =
+      &Label(Node(scene, "CurrentScoreText", panel.transform(), kCentre, {-250, -80}, {300, 60}), "0.00", 40);
+  c.maxScoreText =
+      &Label(Node(scene, "MaxScoreText", panel.transform(), kCentre, {250, -80}, {300, 60}), "0.00", 40, kGold);
 }
 
 void BuildEndPanel(engine::Scene& scene, CanvasManager& c, engine::Transform& root) {
@@ -60,7 +62,8 @@ void BuildEndPanel(engine::Scene& scene, CanvasManager& c, engine::Transform& ro
 
   engine::GameObject& weapon = Node(scene, "WeaponRewardUi", rewards.transform(), kCentre, {0, 0}, {420, 420});
   c.weaponRewardUi = &weapon;
-  c.newWeaponBackgroundImage = &Picture(Node(scene, "NewWeaponBackground", weapon.transform(), kCentre, {0, 0}, {400, 400}), "");
+  c.newWeaponBackgroundImage =
+      &Picture(Node(scene, "NewWeaponBackground", weapon.transform(), kCentre, {0, 0}, {400, 400}), "");
   auto& weaponFill = Picture(Node(scene, "NewWeaponFill", weapon.transform(), kCentre, {0, 0}, {400, 400}), "");
   weaponFill.fillMethod = engine::ui::FillMethod::Vertical;
   weaponFill.SetFillAmount(0.0f);
@@ -118,7 +121,8 @@ Hud BuildHud(engine::Scene& scene) {
 
   engine::GameObject& gamePanel = Fill(scene, "GamePanel", root.transform());
   c.gamePanel = &gamePanel;
-  engine::GameObject& moneyPanel = Node(scene, "MoneyPanel", gamePanel.transform(), kTopRight, {-200, -100}, {340, 110});
+  engine::GameObject& moneyPanel =
+      Node(scene, "MoneyPanel", gamePanel.transform(), kTopRight, {-200, -100}, {340, 110});
   Picture(moneyPanel, "pill", kPanel);
   engine::GameObject& moneyIcon = Node(scene, "MoneyIcon", moneyPanel.transform(), kCentre, {-110, 0}, {90, 90});
   Picture(moneyIcon, "coin");
@@ -138,8 +142,10 @@ Hud BuildHud(engine::Scene& scene) {
   hud.timer = &timer;
 
   BuildProgressPanel(scene, c, gamePanel.transform());
-  c.attemptText = &Label(Node(scene, "AttemptText", gamePanel.transform(), kTopLeft, {200, -210}, {340, 60}), "Attempt:0", 40);
-  engine::GameObject& preview = Node(scene, "NextBulletUnlock", gamePanel.transform(), kTopRight, {-120, -230}, {140, 140});
+  c.attemptText =
+      &Label(Node(scene, "AttemptText", gamePanel.transform(), kTopLeft, {200, -210}, {340, 60}), "Attempt:0", 40);
+  engine::GameObject& preview =
+      Node(scene, "NextBulletUnlock", gamePanel.transform(), kTopRight, {-120, -230}, {140, 140});
   c.nextBulletUnlock = &Picture(preview, "");
   c.onUiObjectParent = &Fill(scene, "OnUiObjectParent", gamePanel.transform());
   BuildNotices(scene, c, gamePanel.transform());
@@ -148,8 +154,9 @@ Hud BuildHud(engine::Scene& scene) {
   auto& screen = start.AddComponent<StartScreen>();
   screen.startButton = &Button(scene, Node(scene, "StartButton", start.transform(), kBottom, {0, 420}, {560, 180}),
                                "button_green", "TAP TO PLAY", 72);
-  screen.restartButton = &Button(scene, Node(scene, "RestartButton", gamePanel.transform(), kTopRight, {-80, -230}, {110, 110}),
-                                 "button_round", "R", 56);
+  screen.restartButton =
+      &Button(scene, Node(scene, "RestartButton", gamePanel.transform(), kTopRight, {-80, -230}, {110, 110}),
+              "button_round", "R", 56);
   hud.startPanel = &start;
 
   BuildEndPanel(scene, c, root.transform());

@@ -88,7 +88,7 @@ TEST_F(HeadlessRunTest, AutoplayPressesStartAndTheLevelStartIsReported) {
 TEST_F(HeadlessRunTest, ReplayedKeysReachTheGame) {
   std::ofstream(dir / "keys.txt") << "5 key M\n10 key M\n";
   const Result r = RunHopshot("--headless --frames 20 --replay " + (dir / "keys.txt").string() + " --data-dir " +
-                       (dir / "data").string());
+                              (dir / "data").string());
   ASSERT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(LastJson(r.out)["money"], 20) << "M adds 10 coins each time";
 }
@@ -97,7 +97,7 @@ TEST_F(HeadlessRunTest, BadContentStopsBeforeAnySceneWithOneLine) {
   fs::copy(HOPSHOT_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
   std::ofstream(dir / "content" / "growth_stages.json") << "{\"stages\": [}";
   const Result r = RunHopshot("--headless --frames 5 --content " + (dir / "content").string() + " --data-dir " +
-                       (dir / "data").string());
+                              (dir / "data").string());
   EXPECT_EQ(r.exitCode, 65);
   EXPECT_NE(r.out.find("growth_stages.json: line 1: not valid JSON"), std::string::npos) << r.out;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;

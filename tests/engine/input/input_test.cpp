@@ -45,10 +45,10 @@ TEST(ScriptedInputTest, BadLinesNameTheSourceAndLine) {
     const char* text;
     const char* fault;
   };
-  for (const Case& c : {Case{"1 key Banana", "test:1: unknown key"}, Case{"\n0 key M", "test:2: frame numbers start at 1"},
-                        Case{"3 tap 10", "test:1: \"tap\" needs two coordinates"},
-                        Case{"x key M", "test:1: expected a frame number"}, Case{"2 jump", "test:1: unknown event"},
-                        Case{"2 key M extra", "test:1: unexpected \"extra\""}}) {
+  for (const Case& c :
+       {Case{"1 key Banana", "test:1: unknown key"}, Case{"\n0 key M", "test:2: frame numbers start at 1"},
+        Case{"3 tap 10", "test:1: \"tap\" needs two coordinates"}, Case{"x key M", "test:1: expected a frame number"},
+        Case{"2 jump", "test:1: unknown event"}, Case{"2 key M extra", "test:1: unexpected \"extra\""}}) {
     std::string error;
     EXPECT_FALSE(engine::input::ScriptedSource::Parse(c.text, "test", error)) << c.text;
     EXPECT_EQ(error.rfind(c.fault, 0), 0u) << error;

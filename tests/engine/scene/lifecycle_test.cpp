@@ -51,8 +51,8 @@ TEST_F(LifecycleTest, LoadRunsCreateAndEnableObjectByObjectThenEveryStart) {
   g_calls.clear();
   hidden.SetActive(true);
   scene.RunUpdate();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"h.create", "h.enable", "a.update", "b1.update", "b2.update",
-                                               "h.start", "h.update"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"h.create", "h.enable", "a.update", "b1.update", "b2.update", "h.start",
+                                               "h.update"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentIsCreatedButNeitherEnabledNorStarted) {
