@@ -48,7 +48,8 @@ float Canvas::ScaleFactor() const {
 
 glm::vec2 Canvas::Size() const {
   if (renderMode == RenderMode::WorldSpace) return referenceResolution;
-  const glm::vec2 screen(static_cast<float>(application::ScreenWidth()), static_cast<float>(application::ScreenHeight()));
+  const glm::vec2 screen(static_cast<float>(application::ScreenWidth()),
+                         static_cast<float>(application::ScreenHeight()));
   return screen / ScaleFactor();
 }
 
@@ -72,7 +73,8 @@ std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene) {
   std::vector<Canvas*> out;
   for (const Ref<Canvas>& ref : Registry())
     if (Canvas* c = ref.Get(); c && &c->gameObject().scene() == &scene && c->IsActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
 }
 

@@ -32,11 +32,8 @@ struct ScreenCase {
 
 // Same aspect at half size; a square screen halfway between width (1) and height (0.5625) in log space.
 constexpr ScreenCase kScreens[] = {
-    {1080, 1920, 0.5f, 1.0f},
-    {540, 960, 0.5f, 0.5f},
-    {1080, 1080, 0.5f, 0.75f},
-    {1080, 1080, 0.0f, 1.0f},
-    {1080, 1080, 1.0f, 0.5625f},
+    {1080, 1920, 0.5f, 1.0f}, {540, 960, 0.5f, 0.5f},      {1080, 1080, 0.5f, 0.75f},
+    {1080, 1080, 0.0f, 1.0f}, {1080, 1080, 1.0f, 0.5625f},
 };
 
 using LayoutTest = UiTest;
@@ -122,6 +119,13 @@ TEST_F(LayoutTest, AMovedTransformStaysWhereItWasPutThroughLaterLayouts) {
   base.SetAnchoredPosition({0.0f, 0.0f});
   EXPECT_NEAR(base.transform().Position().x, 540.0f, 1e-3f);
   EXPECT_NEAR(base.transform().Position().y, 960.0f, 1e-3f);
+}
+
+TEST_F(LayoutTest, AnElementAddedToARunningSceneIsInPlaceAtOnce) {
+  auto& canvas = MakeCanvas();
+  scene.Awaken();
+  auto& label = AddRect(scene, "label", canvas.transform(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 40});
+  ExpectRect(label.ScreenRect(), {970, 1870}, {1070, 1910});
 }
 
 TEST_F(LayoutTest, ARectangleUnderAPlainObjectIsPlacedFromThatObjectsOrigin) {

@@ -171,7 +171,7 @@ TEST_F(PointerTest, EventsBubbleToTheNearestHandlerAndAGraphicWithoutOneSwallows
   Counter clicks;
   engine::GameObject& button = Box("button", canvas.gameObject(), {100, 100}, {300, 300});
   MakeButton(button, clicks);
-  Box("label", button, {0, 0}, {100, 100});            // a picture inside the button
+  Box("label", button, {0, 0}, {100, 100});                     // a picture inside the button
   Box("blocker", canvas.gameObject(), {300, 300}, {200, 200});  // covers the button's top-right part
   scene.Awaken();
 

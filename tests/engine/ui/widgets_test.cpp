@@ -32,8 +32,13 @@ class SliderTest : public UiTest {
 
   void SetUp() override {
     UiTest::SetUp();
-    slider.fillRect = fill.GetComponent<RectTransform>();
-    slider.handleRect = handle.GetComponent<RectTransform>();
+    auto* fillRect = fill.GetComponent<RectTransform>();
+    fillRect->anchorMax.y = 1.0f;  // the fill spans the bar's height
+    auto* handleRect = handle.GetComponent<RectTransform>();
+    handleRect->anchorMin.y = handleRect->anchorMax.y = 0.5f;
+    handleRect->pivot = glm::vec2(0.5f);
+    slider.fillRect = fillRect;
+    slider.handleRect = handleRect;
     slider.onValueChanged.AddListener<&ValueListener::Changed>(listener);
     scene.Awaken();
   }
@@ -70,6 +75,8 @@ TEST_F(SliderTest, SetValueClampsAndNotifiesOnlyOnAChange) {
 
 TEST_F(SliderTest, ATopToBottomFillGrowsDownFromTheTop) {
   slider.direction = Slider::Direction::TopToBottom;
+  slider.fillRect->anchorMin.x = 0.0f;  // a vertical fill spans the bar's width
+  slider.fillRect->anchorMax.x = 1.0f;
   slider.SetValueWithoutNotify(0.5f);
   ExpectRect(fill.GetComponent<RectTransform>()->ScreenRect(), {100, 120}, {500, 140});
 }
@@ -90,7 +97,10 @@ TEST(ImageTest, FillAmountIsClampedToZeroOne) {
   const struct {
     float set;
     float expected;
-  } cases[] = {{0.4f, 0.4f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+  } cases[] = {{0.4f, 0.4f},
+               {-0.5f, 0.0f},
+               {1.5f, 1.0f},
+               {std::numeric_limits<float>::quiet_NaN(), 0.0f},
                {std::numeric_limits<float>::infinity(), 1.0f}};
   Image image;
   for (const auto& c : cases) {
@@ -138,10 +148,15 @@ TEST_F(CopyTest, ACopiedButtonKeepsItsSettingsButNotItsListenersOrPress) {
   button.interactable = false;
   button.onClick.AddListener<&Counter::Hit>(clicks);
   scene.Awaken();
+  button.interactable = true;
+  Frame({Down(50, 50)});
+  ASSERT_TRUE(button.IsPressed());
+  button.interactable = false;
 
   engine::GameObject& copy = scene.Instantiate(original, &canvas.transform());
   auto* copied = copy.GetComponent<engine::ui::Button>();
   EXPECT_FALSE(copied->interactable);
+  EXPECT_FALSE(copied->IsPressed());
   EXPECT_EQ(copied->onClick.ListenerCount(), 0u);
   EXPECT_EQ(copy.GetComponent<RectTransform>()->sizeDelta, glm::vec2(100.0f));
 }
