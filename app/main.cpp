@@ -115,6 +115,16 @@ int main(int argc, char** argv) {
   }
   game::Autoplay bot;
   if (options->autoplay) input.Add(&bot);
-  session->SetInput(&input);
+  std::ofstream recordFile;
+  std::optional<engine::input::RecordingSource> recorder;
+  if (!options->recordFile.empty()) {
+    recordFile.open(options->recordFile, std::ios::trunc);
+    if (!recordFile) {
+      std::fprintf(stderr, "hopshot: %s: cannot write the recording there\n", options->recordFile.string().c_str());
+      return kUsageError;
+    }
+    recorder.emplace(input, recordFile);
+  }
+  session->SetInput(recorder ? static_cast<engine::input::Source*>(&*recorder) : &input);
   return options->headless ? RunHeadless(*session, *options) : RunWindowed(*session, *options, input);
 }

@@ -16,7 +16,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string Usage() {
   return "usage: hopshot [--content DIR] [--data-dir DIR] [--size WxH]\n"
-         "               [--headless (--frames N | --seconds S)] [--seed N] [--autoplay] [--replay FILE]\n"
+         "               [--headless (--frames N | --seconds S)] [--seed N] [--autoplay] [--replay FILE] [--record "
+         "FILE]\n"
          "  --content DIR   read the data assets and level files from DIR (default: the shipped content/)\n"
          "  --data-dir DIR  keep the saved progress and analytics.jsonl in DIR (default: $XDG_DATA_HOME/hopshot)\n"
          "  --headless      no window, a fixed frame time of 1/60 s; prints one JSON line of state at exit\n"
@@ -25,6 +26,7 @@ std::string Usage() {
          "  --seed N        seed of the random generator (default 1)\n"
          "  --autoplay      the built-in player presses the buttons\n"
          "  --replay FILE   play scripted input from FILE (lines like \"12 tap 270 480\", \"30 key M\")\n"
+         "  --record FILE   write this run's input to FILE in the same form, for --replay\n"
          "  --size WxH      window size in pixels (default 540x960)\n";
 }
 
@@ -47,9 +49,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
-    } else if (a == "--content" || a == "--data-dir" || a == "--replay") {
+    } else if (a == "--content" || a == "--data-dir" || a == "--replay" || a == "--record") {
       if (!value(v)) return std::nullopt;
-      (a == "--content" ? o.contentDir : a == "--data-dir" ? o.dataDir : o.replayFile) = v;
+      (a == "--content"    ? o.contentDir
+       : a == "--data-dir" ? o.dataDir
+       : a == "--replay"   ? o.replayFile
+                           : o.recordFile) = v;
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.frames) || o.frames < 0) {

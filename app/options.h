@@ -17,6 +17,7 @@ struct Options {
   unsigned long long seed = 1;
   bool autoplay = false;
   std::filesystem::path replayFile;  // scripted input
+  std::filesystem::path recordFile;  // where to write this run's input as a script
   int width = 540;
   int height = 960;
   bool help = false;

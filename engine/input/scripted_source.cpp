@@ -4,6 +4,37 @@
 
 namespace engine::input {
 
+std::string FormatEvent(long long frame, const Event& e) {
+  std::ostringstream line;
+  line.precision(9);  // enough digits for a float to read back exactly
+  line << frame << ' ';
+  switch (e.type) {
+    case Event::Type::KeyDown:
+      line << "key_down " << KeyName(e.key);
+      break;
+    case Event::Type::KeyUp:
+      line << "key_up " << KeyName(e.key);
+      break;
+    case Event::Type::PointerDown:
+      line << "pointer_down " << e.position.x << ' ' << e.position.y;
+      break;
+    case Event::Type::PointerMove:
+      line << "pointer_move " << e.position.x << ' ' << e.position.y;
+      break;
+    case Event::Type::PointerUp:
+      line << "pointer_up " << e.position.x << ' ' << e.position.y;
+      break;
+  }
+  return line.str();
+}
+
+void RecordingSource::Poll(long long frame, std::vector<Event>& out) {
+  const std::size_t first = out.size();
+  inner_.Poll(frame, out);
+  for (std::size_t i = first; i < out.size(); ++i) out_ << FormatEvent(frame, out[i]) << '\n';
+  out_.flush();
+}
+
 void ScriptedSource::KeyPress(long long frame, Key key) {
   At(frame, {Event::Type::KeyDown, key, {}});
   At(frame + 1, {Event::Type::KeyUp, key, {}});

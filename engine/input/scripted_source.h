@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,20 @@
 #include "engine/input/input.h"
 
 namespace engine::input {
+
+// One event as a line of the script format (without the newline); Parse reads it back.
+std::string FormatEvent(long long frame, const Event& e);
+
+// Passes another source's events through and writes each as a script line, so a session can be replayed.
+class RecordingSource : public Source {
+ public:
+  RecordingSource(Source& inner, std::ostream& out) : inner_(inner), out_(out) {}
+  void Poll(long long frame, std::vector<Event>& out) override;
+
+ private:
+  Source& inner_;
+  std::ostream& out_;
+};
 
 class ScriptedSource : public Source {
  public:

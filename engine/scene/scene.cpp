@@ -359,6 +359,7 @@ void Scene::Unload() {
   pendingObjects_.clear();
   pendingComponents_.clear();
   objects_.clear();
+  modules_.clear();
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/game_object.h"
@@ -72,6 +74,21 @@ class Scene {
   void Unload();
 
   RoutineScheduler& Routines() { return routines_; }
+
+  // Per-scene state of an engine module (the physics world, the navigation mesh): made on first use,
+  // destroyed after every object of the scene, so components can still unregister from it on unload.
+  template <class T>
+  T& Module() {
+    auto& slot = modules_[std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<void>(new T(*this), [](void* p) { delete static_cast<T*>(p); });
+    return *static_cast<T*>(slot.get());
+  }
+  // The module if it was made, else nullptr.
+  template <class T>
+  T* FindModule() const {
+    auto it = modules_.find(std::type_index(typeid(T)));
+    return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
   bool HooksLive() const { return kind_ == Kind::Live && awake_ && !unloading_; }
 
  private:
@@ -104,6 +121,7 @@ class Scene {
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   RoutineScheduler routines_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ int Fitting(float available, float cell, float gap) {
 
 void GridLayoutGroup::Arrange() { LayoutSubtree(gameObject()); }
 
-void GridLayoutGroup::SetCellFields() {
+void GridLayoutGroup::SetCellFields(glm::vec2 area) {
   std::vector<RectTransform*> cells;
   for (Transform* child : transform().Children()) {
     GameObject& c = child->gameObject();
@@ -42,8 +42,6 @@ void GridLayoutGroup::SetCellFields() {
                         "; 1 is used");
   }
   const int fixed = std::max(1, constraintCount);
-  const auto* own = gameObject().GetComponent<RectTransform>();
-  const glm::vec2 area = own ? own->Size() : glm::vec2(0.0f);
 
   int columns = 1;
   int rows = 1;

@@ -16,10 +16,13 @@
 
 #include "engine/scene/component.h"
 #include "engine/ui/alignment.h"
+#include "engine/ui/rect.h"
 
 namespace engine::ui {
 
-void LayoutSubtree(GameObject& root);
+namespace detail {
+void LayoutNode(GameObject& object, const Rect& parentRect);
+}  // namespace detail
 
 struct Padding {
   float left = 0.0f;
@@ -50,8 +53,9 @@ class GridLayoutGroup : public Cloneable<GridLayoutGroup, Component> {
   void OnEnable() override { Arrange(); }
 
  private:
-  friend void LayoutSubtree(GameObject& root);
-  void SetCellFields();
+  friend void detail::LayoutNode(GameObject& object, const Rect& parentRect);
+  // Sets the cells' anchors, size and place in an area of this size.
+  void SetCellFields(glm::vec2 area);
   bool warned_ = false;
 };
 

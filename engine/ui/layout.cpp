@@ -27,16 +27,25 @@ void PlaceCanvas(Canvas& canvas) {
 
 }  // namespace
 
+void detail::LayoutNode(GameObject& object, const Rect& parentRect) {
+  Rect own;
+  if (const auto* canvas = object.GetComponent<Canvas>())
+    own = canvas->LocalRect();
+  else if (auto* rect = object.GetComponent<RectTransform>())
+    own = rect->Place(parentRect);
+  if (auto* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->Enabled()) grid->SetCellFields(own.Size());
+  for (Transform* child : object.transform().Children())
+    if (!child->gameObject().GetComponent<Canvas>()) LayoutNode(child->gameObject(), own);
+}
+
 void LayoutSubtree(GameObject& root) {
-  if (auto* rect = root.GetComponent<RectTransform>()) rect->Place();
-  if (auto* grid = root.GetComponent<GridLayoutGroup>(); grid && grid->Enabled()) grid->SetCellFields();
-  for (Transform* child : root.transform().Children())
-    if (!child->gameObject().GetComponent<Canvas>()) LayoutSubtree(child->gameObject());
+  const auto* rect = root.GetComponent<RectTransform>();
+  detail::LayoutNode(root, rect ? rect->ParentRect() : Rect{});
 }
 
 void LayoutCanvas(Canvas& canvas) {
   if (canvas.renderMode == RenderMode::ScreenSpace) PlaceCanvas(canvas);
-  LayoutSubtree(canvas.gameObject());
+  detail::LayoutNode(canvas.gameObject(), {});
 }
 
 void UpdateLayout(const Scene& scene) {

@@ -14,8 +14,7 @@ struct Placement {
   glm::vec2 pivotAt;  // in the parent's space
 };
 
-Placement Compute(const RectTransform& r) {
-  const Rect parent = r.ParentRect();
+Placement Compute(const RectTransform& r, const Rect& parent) {
   const glm::vec2 parentSize = parent.Size();
   const glm::vec2 lo = parent.min + r.anchorMin * parentSize;
   const glm::vec2 hi = parent.min + r.anchorMax * parentSize;
@@ -36,25 +35,25 @@ Rect RectTransform::ParentRect() const {
 
 Rect RectTransform::LocalRect() const {
   if (const auto* canvas = gameObject().GetComponent<Canvas>()) return canvas->LocalRect();
-  return Compute(*this).rect;
+  return Compute(*this, ParentRect()).rect;
 }
 
-void RectTransform::Place() {
-  if (gameObject().GetComponent<Canvas>()) return;
+Rect RectTransform::Place(const Rect& parent) {
   Transform& t = transform();
   const glm::vec3 current = t.LocalPosition();
   if (placed_ && current != lastPlaced_) anchoredPosition += glm::vec2(current - lastPlaced_);
-  const glm::vec2 at = Compute(*this).pivotAt;
-  lastPlaced_ = glm::vec3(at, current.z);
+  const Placement placement = Compute(*this, parent);
+  lastPlaced_ = glm::vec3(placement.pivotAt, current.z);
   placed_ = true;
   if (lastPlaced_ != current) t.SetLocalPosition(lastPlaced_);
+  return placement.rect;
 }
 
 void RectTransform::Layout() { LayoutSubtree(gameObject()); }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
-  Place();  // fold in any pending move first, so the new value is not shifted by it
   anchoredPosition = position;
+  placed_ = false;  // the new value replaces any move since the last layout
   Layout();
 }
 

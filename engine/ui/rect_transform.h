@@ -27,7 +27,10 @@
 
 namespace engine::ui {
 
-void LayoutSubtree(GameObject& root);
+namespace detail {
+// The layout pass (layout.cpp): hands each rectangle its parent's rectangle on the way down.
+void LayoutNode(GameObject& object, const Rect& parentRect);
+}  // namespace detail
 
 class RectTransform : public Cloneable<RectTransform, Component> {
  public:
@@ -58,10 +61,11 @@ class RectTransform : public Cloneable<RectTransform, Component> {
   void OnEnable() override { Layout(); }
 
  private:
-  friend void LayoutSubtree(GameObject& root);
+  friend void detail::LayoutNode(GameObject& object, const Rect& parentRect);
   friend class GridLayoutGroup;  // drives its cells: their moves are not kept
-  // Writes the local position; folds in any move of the Transform since the last write.
-  void Place();
+  // Writes the local position inside `parent` and answers the own rectangle;
+  // folds in any move of the Transform since the last write.
+  Rect Place(const Rect& parent);
 
   bool placed_ = false;
   glm::vec3 lastPlaced_{0.0f};

@@ -93,6 +93,22 @@ TEST_F(HeadlessRunTest, ReplayedKeysReachTheGame) {
   EXPECT_EQ(LastJson(r.out)["money"], 20) << "M adds 10 coins each time";
 }
 
+TEST_F(HeadlessRunTest, ARecordedRunReplaysToTheSameState) {
+  const std::string script = (dir / "run.txt").string();
+  const Result recorded =
+      RunHopshot("--headless --seconds 4 --autoplay --record " + script + " --data-dir " + (dir / "first").string());
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+  const Result replayed =
+      RunHopshot("--headless --seconds 4 --replay " + script + " --data-dir " + (dir / "second").string());
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+  auto a = LastJson(recorded.out);
+  auto b = LastJson(replayed.out);
+  ASSERT_FALSE(a["analytics"].empty());
+  for (auto* state : {&a, &b})
+    for (auto& event : (*state)["analytics"]) event.erase("time");  // wall-clock stamps differ
+  EXPECT_EQ(a, b);
+}
+
 TEST_F(HeadlessRunTest, BadContentStopsBeforeAnySceneWithOneLine) {
   fs::copy(HOPSHOT_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
   std::ofstream(dir / "content" / "growth_stages.json") << "{\"stages\": [}";

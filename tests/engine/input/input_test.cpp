@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/input/input.h"
 #include "engine/input/scripted_source.h"
 
@@ -52,6 +54,37 @@ TEST(ScriptedInputTest, BadLinesNameTheSourceAndLine) {
     std::string error;
     EXPECT_FALSE(engine::input::ScriptedSource::Parse(c.text, "test", error)) << c.text;
     EXPECT_EQ(error.rfind(c.fault, 0), 0u) << error;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordingTest, ARecordedSessionReplaysTheSameEvents) {
+  engine::input::ScriptedSource original;
+  original.KeyPress(3, Key::Q);
+  original.At(5, {engine::input::Event::Type::PointerDown, Key::Unknown, {12.5f, 300.0f}});
+  original.At(6, {engine::input::Event::Type::PointerMove, Key::Unknown, {40.25f, 310.0f}});
+  original.At(9, {engine::input::Event::Type::PointerUp, Key::Unknown, {40.25f, 310.0f}});
+  std::ostringstream file;
+  engine::input::RecordingSource recorder(original, file);
+  std::vector<std::vector<engine::input::Event>> seen(10);
+  for (long long f = 1; f < 10; ++f) recorder.Poll(f, seen[static_cast<std::size_t>(f)]);
+
+  std::string error;
+  auto replay = engine::input::ScriptedSource::Parse(file.str(), "recorded", error);
+  ASSERT_TRUE(replay) << error;
+  for (long long f = 1; f < 10; ++f) {
+    std::vector<engine::input::Event> again;
+    replay->Poll(f, again);
+    const auto& before = seen[static_cast<std::size_t>(f)];
+    ASSERT_EQ(again.size(), before.size()) << "frame " << f;
+    for (std::size_t i = 0; i < again.size(); ++i) {
+      EXPECT_EQ(again[i].type, before[i].type);
+      EXPECT_EQ(again[i].key, before[i].key);
+      EXPECT_EQ(again[i].position, before[i].position);
+    }
   }
 }
 

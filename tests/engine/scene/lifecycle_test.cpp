@@ -170,3 +170,57 @@ TEST_F(LifecycleTest, TemplateCopyGetsItsOwnComponentsAndHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Touch {
+  std::string self, otherTag;
+  bool trigger;
+};
+std::vector<Touch> g_touches;
+
+class Toucher : public engine::Cloneable<Toucher> {
+ protected:
+  void OnTriggerEnter(const engine::Contact& c) override {
+    g_touches.push_back({gameObject().name, c.OtherTag(), true});
+  }
+  void OnCollisionEnter(const engine::Contact& c) override {
+    g_touches.push_back({gameObject().name, c.OtherTag(), false});
+  }
+};
+
+TEST(ContactDispatchTest, ReachesEnabledBehavioursOfActiveObjectsWithTheOtherObject) {
+  g_touches.clear();
+  engine::Scene scene("s");
+  engine::GameObject& hero = scene.CreateObject("hero");
+  hero.AddComponent<Toucher>();
+  engine::GameObject& pickup = scene.CreateObject("pickup");
+  pickup.tag = "Pickable";
+  auto& sleeping = pickup.AddComponent<Toucher>();
+  sleeping.SetEnabled(false);
+  scene.Awaken();
+
+  scene.SendTriggerEnter(hero, {nullptr, &pickup, {}, {}});
+  scene.SendCollisionEnter(pickup, {nullptr, &hero, {}, {}});  // its only behaviour is disabled
+  hero.SetActive(false);
+  scene.SendTriggerEnter(hero, {nullptr, &pickup, {}, {}});  // inactive: nothing
+  ASSERT_EQ(g_touches.size(), 1u);
+  EXPECT_EQ(g_touches[0].self, "hero");
+  EXPECT_EQ(g_touches[0].otherTag, "Pickable");
+  EXPECT_TRUE(g_touches[0].trigger);
+}
+
+TEST(FindWithTagTest, OnlyActiveObjectsInCreationOrder) {
+  engine::Scene scene("s");
+  engine::GameObject& a = scene.CreateObject("a");
+  engine::GameObject& hidden = scene.CreateObject("hidden");
+  engine::GameObject& b = scene.CreateObject("b", &hidden.transform());
+  engine::GameObject& c = scene.CreateObject("c");
+  for (engine::GameObject* o : {&a, &b, &c}) o->tag = "Pickable";
+  hidden.SetActive(false);
+  EXPECT_EQ(scene.FindAllWithTag("Pickable"), (std::vector<engine::GameObject*>{&a, &c}));
+  hidden.SetActive(true);
+  EXPECT_EQ(scene.FindAllWithTag("Pickable"), (std::vector<engine::GameObject*>{&a, &b, &c}));
+}
+
+}  // namespace

@@ -121,11 +121,14 @@ TEST_F(LayoutTest, AMovedTransformStaysWhereItWasPutThroughLaterLayouts) {
   EXPECT_NEAR(base.transform().Position().y, 960.0f, 1e-3f);
 }
 
-TEST_F(LayoutTest, AnElementAddedToARunningSceneIsInPlaceAtOnce) {
+TEST_F(LayoutTest, ACopyMadeInARunningSceneIsInPlaceAtOnce) {
+  engine::Scene templates("templates", -1, engine::Scene::Kind::Templates);
+  engine::GameObject& holder = templates.CreateObject("holder");
+  auto& label = AddRect(templates, "label", holder.transform(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 40});
   auto& canvas = MakeCanvas();
   scene.Awaken();
-  auto& label = AddRect(scene, "label", canvas.transform(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 40});
-  ExpectRect(label.ScreenRect(), {970, 1870}, {1070, 1910});
+  engine::GameObject& copy = scene.Instantiate(label.gameObject(), &canvas.transform());
+  ExpectRect(copy.GetComponent<RectTransform>()->ScreenRect(), {970, 1870}, {1070, 1910});
 }
 
 TEST_F(LayoutTest, ARectangleUnderAPlainObjectIsPlacedFromThatObjectsOrigin) {
