@@ -6,6 +6,7 @@ set -euo pipefail
 HOPSHOT_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libglm-dev libsdl2-dev
+  libbullet-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

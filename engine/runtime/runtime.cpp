@@ -1,5 +1,8 @@
 #include "engine/runtime/runtime.h"
 
+#include "engine/anim/anim_update.h"
+#include "engine/nav/nav_update.h"
+#include "engine/physics/physics_step.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/pointer_routing.h"
 
@@ -9,6 +12,7 @@ Runtime::Runtime(std::vector<SceneDefinition> buildList, float fixedFrameTime)
     : clock_(fixedFrameTime), scenes_(std::move(buildList)) {
   SetCurrentClock(&clock_);
   SetCurrentSceneManager(&scenes_);
+  scenes_.SetBuiltHook([](Scene& scene) { nav::BakeScene(scene); });
 }
 
 Runtime::~Runtime() {
@@ -33,6 +37,7 @@ void Runtime::Frame(float realElapsed) {
     scene->RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
       scene->RunFixedUpdate();
+      physics::StepScene(*scene, Clock::kFixedStep);
       for (auto& hook : physicsHooks_) hook(*scene, Clock::kFixedStep);
     }
   }
@@ -44,6 +49,8 @@ void Runtime::Frame(float realElapsed) {
   }
   tween::Update(clock_.State().deltaTime);
   if (scene) {
+    nav::UpdateScene(*scene, clock_.State().deltaTime);
+    anim::UpdateScene(*scene, clock_.State().deltaTime);
     scene->RunLateUpdate();
     for (auto& hook : renderHooks_) hook(*scene);
     scene->FlushDestroyed();

@@ -4,14 +4,16 @@
 // every frame in this order (docs/architecture.md explains why):
 //   1. the clock starts the frame and says how many 0.02 s physics steps are due;
 //   2. OnStart of behaviours enabled since the last frame;
-//   3. per physics step: OnFixedUpdate, then the physics hooks (the step and its contact events);
+//   3. per physics step: OnFixedUpdate, then the world's step and its contact events, then physics hooks;
 //   4. input for this frame, and the interface's pointer events (layout, then clicks);
 //   5. OnUpdate in scene order;
 //   6. routines whose wait is over;
 //   7. tweens;
-//   8. OnLateUpdate (the camera's late step);
-//   9. the render hooks;
-//  10. deferred destruction, then a requested scene change.
+//   8. navigation agents, then animation;
+//   9. OnLateUpdate (the camera's late step);
+//  10. the render hooks;
+//  11. deferred destruction, then a requested scene change.
+// A scene's navigation mesh is baked after its builder ran and before its hooks.
 #pragma once
 
 #include <functional>

@@ -38,6 +38,7 @@ bool SceneManager::ApplyPendingLoad() {
   active_ = std::make_unique<Scene>(def.name, index);
   ++loadCount_;
   if (def.build) def.build(*active_);
+  if (builtHook_) builtHook_(*active_);
   active_->Awaken();
   return true;
 }

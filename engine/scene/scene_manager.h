@@ -34,6 +34,9 @@ class SceneManager {
   bool ApplyPendingLoad();
   bool HasPendingLoad() const { return pending_ >= 0; }
 
+  // Runs after a scene's builder and before its hooks (the navigation bake uses it).
+  void SetBuiltHook(std::function<void(Scene&)> hook) { builtHook_ = std::move(hook); }
+
   Scene* ActiveScene() const { return active_.get(); }
   // -1 before the first scene is loaded.
   int ActiveBuildIndex() const { return active_ ? active_->BuildIndex() : -1; }
@@ -43,6 +46,7 @@ class SceneManager {
  private:
   std::vector<SceneDefinition> buildList_;
   std::unique_ptr<Scene> active_;
+  std::function<void(Scene&)> builtHook_;
   int pending_ = -1;
   int loadCount_ = 0;
 };
