@@ -29,11 +29,15 @@ class Ticker : public engine::Cloneable<Ticker> {
 };
 
 class Pulser : public engine::Cloneable<Pulser> {
+ public:
+  float delay = 0.0f;  // spreads the pulses so the frames are alike
+
  protected:
   void OnStart() override { StartRoutine(Pulse()); }
 
  private:
   engine::Routine Pulse() {
+    co_await engine::WaitSeconds{delay};
     for (;;) {
       const float size = grown_ ? 1.0f : 1.3f;
       grown_ = !grown_;
@@ -48,7 +52,7 @@ void Build(engine::Scene& scene) {
     engine::GameObject& o = scene.CreateObject("object");
     o.transform().SetPosition({static_cast<float>(i % 100), 0.0f, static_cast<float>(i / 100)});
     o.AddComponent<Ticker>();
-    if (i % (kObjects / kAnimated) == 0) o.AddComponent<Pulser>();
+    if (i % (kObjects / kAnimated) == 0) o.AddComponent<Pulser>().delay = static_cast<float>(i % 31) / 60.0f;
   }
 }
 
@@ -67,13 +71,15 @@ int main(int argc, char** argv) {
   runtime.RunFrames(120);
   std::vector<double> micros;
   micros.reserve(static_cast<std::size_t>(frames));
+  double tweens = 0.0;
   for (int i = 0; i < frames; ++i) {
     const auto start = std::chrono::steady_clock::now();
     runtime.Frame();
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    tweens += static_cast<double>(engine::tween::ActiveCount());
   }
   std::printf("scene_frame_bench: %d objects, %d with a routine and a tween, %d frames\n", kObjects, kAnimated, frames);
-  std::printf("  median %.1f us per frame, p99 %.1f us per frame, %zu tweens running\n", Percentile(micros, 0.5),
-              Percentile(micros, 0.99), engine::tween::ActiveCount());
+  std::printf("  median %.1f us per frame, p99 %.1f us per frame, %.0f tweens running on average\n",
+              Percentile(micros, 0.5), Percentile(micros, 0.99), tweens / frames);
   return 0;
 }
