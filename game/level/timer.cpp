@@ -50,6 +50,8 @@ void Timer::StartCountdown() {
   _isTimerActive = true;
   const float duration = _remainingDuration;
   StartRoutine(Counter());
+  // With no time left the counter has already ended the phase and switched this object off.
+  if (!gameObject().ActiveInHierarchy()) return;
   StartRoutine(HalfTime(duration * 0.5f));
   StartRoutine(LastSeconds(duration - 10.0f));
 }

@@ -76,6 +76,8 @@ void CanvasManager::UpdateMoney(int newValue) {
   if (!moneyText) return;
   moneyText->text = std::to_string(newValue);
   engine::Transform& label = moneyText->transform();
+  // A shake still running would read its rest from mid-shake and leave the counter tilted.
+  tw::Kill(&label);
   label.SetLocalEulerAngles(glm::vec3(0.0f));
   tw::ShakeRotation(label, {0.2f, glm::vec3(3.6f), 6, 90.0f, false, true});
 }
