@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace engine::analytics {
 namespace {

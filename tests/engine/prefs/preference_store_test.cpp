@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace engine {
 namespace {

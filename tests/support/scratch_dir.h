@@ -11,7 +11,7 @@
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hopshot-platform-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "hopshot-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
     EXPECT_FALSE(path_.empty()) << "mkdtemp failed";
   }
