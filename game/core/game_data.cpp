@@ -5,16 +5,16 @@
 namespace game {
 namespace {
 
-void MakePool(const GameContent& content, const PoolSpec& spec, const char* field, PoolObject& pool) {
-  engine::GameObject* tmpl = FindTemplate(spec.templateName);
+void MakePool(const GameContent& content, const PoolSpec& wanted, const char* field, PoolObject& pool) {
+  engine::GameObject* tmpl = FindTemplate(wanted.templateName);
   if (!tmpl) {
     std::string known;
     for (const std::string& name : TemplateNames()) known += (known.empty() ? "" : ", ") + name;
     throw ContentError((content.root / "game.json").lexically_normal().string() + ": pools." + field +
-                       ".template: no template is called \"" + spec.templateName + "\"; use one of " + known);
+                       ".template: no template is called \"" + wanted.templateName + "\"; use one of " + known);
   }
   pool.poolObject = engine::Ref<engine::GameObject>(tmpl);
-  pool.count = spec.count;
+  pool.count = wanted.count;
 }
 
 }  // namespace

@@ -43,9 +43,10 @@ nlohmann::json JsonField::ReadFile(const std::filesystem::path& file, const std:
   try {
     return nlohmann::json::parse(text.str());
   } catch (const nlohmann::json::parse_error& e) {
-    // Turn the byte offset into a line number, which is what an editor shows.
+    // Turn the byte offset into a line number, which is what an editor shows. The offset counts the offending
+    // character itself; when that is the newline closing an unfinished string or word, the fault is on its line.
     const std::string s = text.str();
-    const std::size_t upTo = std::min<std::size_t>(e.byte, s.size());
+    const std::size_t upTo = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, s.size());
     const long line = 1 + std::count(s.begin(), s.begin() + static_cast<long>(upTo), '\n');
     throw ContentError(shownName + ": line " + std::to_string(line) + ": not valid JSON; fix the syntax there");
   }

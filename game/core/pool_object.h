@@ -37,8 +37,10 @@ struct PoolObject {
 namespace Extensions {
 template <class List>
 void Swap(List& list, int i, int j) {
-  auto itemJ = list[static_cast<std::size_t>(j)];
-  auto itemI = list[static_cast<std::size_t>(i)];
+  // Copies of the items, not `auto`: a list that hands out proxies (std::vector<bool>) would otherwise read back
+  // the first write.
+  typename List::value_type itemJ = list[static_cast<std::size_t>(j)];
+  typename List::value_type itemI = list[static_cast<std::size_t>(i)];
   list[static_cast<std::size_t>(i)] = itemJ;
   list[static_cast<std::size_t>(j)] = itemI;
 }

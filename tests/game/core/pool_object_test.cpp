@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <glm/vec3.hpp>
 
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
@@ -143,10 +144,9 @@ TEST_F(PoolObjectTest, AnEmptyPoolGrowsOnEveryRequestUntilACopyIsFree) {
 TEST_F(PoolObjectTest, ARefillStartsANewListAndLeavesTheOldCopiesInTheScene) {
   pool.SpawnPool(*scene);
   std::vector<engine::Ref<engine::GameObject>> first = pool.spawnedPool;
-  const auto* list = &pool.GetAllSpawned();
   pool.count = 2;
   pool.SpawnPool(*scene);
-  EXPECT_EQ(&pool.GetAllSpawned(), list) << "the pool's own list, not a copy";
+  EXPECT_EQ(&pool.GetAllSpawned(), &pool.spawnedPool) << "the pool's own list, not a copy";
   ASSERT_EQ(pool.spawnedPool.size(), 2u);
   for (const auto& old : first) {
     ASSERT_TRUE(old);
@@ -191,8 +191,8 @@ TEST(ExtensionsSwapTest, ExchangesTwoPositions) {
     int i, j;
     std::vector<int> expected;
   };
-  for (const Case& c : {Case{0, 3, {4, 2, 3, 1}}, Case{3, 0, {4, 2, 3, 1}}, Case{1, 2, {1, 3, 2, 4}},
-                        Case{2, 2, {1, 2, 3, 4}}}) {
+  for (const Case& c :
+       {Case{0, 3, {4, 2, 3, 1}}, Case{3, 0, {4, 2, 3, 1}}, Case{1, 2, {1, 3, 2, 4}}, Case{2, 2, {1, 2, 3, 4}}}) {
     SCOPED_TRACE(testing::Message() << c.i << "," << c.j);
     std::vector<int> list{1, 2, 3, 4};
     game::Extensions::Swap(list, c.i, c.j);
@@ -201,6 +201,10 @@ TEST(ExtensionsSwapTest, ExchangesTwoPositions) {
   std::vector<std::string> names{"a", "b"};
   game::Extensions::Swap(names, 0, 1);
   EXPECT_EQ(names, (std::vector<std::string>{"b", "a"}));
+  // Items read through a proxy must still be exchanged, not copied one onto the other.
+  std::vector<bool> flags{true, false};
+  game::Extensions::Swap(flags, 0, 1);
+  EXPECT_EQ(flags, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -1,0 +1,203 @@
+// Reading the content folder: the shipped content loads, and each kind of
+// authoring mistake is refused with one line naming the file, the field and
+// what is wrong.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "game/core/content.h"
+#include "game/core/game_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+TEST(ShippedContentTest, LoadsWithEverythingTheGameNeeds) {
+  std::unique_ptr<game::GameData> data;
+  ASSERT_NO_THROW(data = game::LoadGameData(HOPSHOT_CONTENT_DIR));
+  const game::GameContent& c = *data->content;
+  EXPECT_GE(c.bulletTypes.size(), 6u);
+  int explosive = 0;
+  for (const auto& t : c.bulletTypes) explosive += t->canExplode ? 1 : 0;
+  EXPECT_GE(explosive, 2);
+  EXPECT_GE(c.growthStages.size(), 5u);
+  EXPECT_EQ(c.weapons.size(), 3u);
+  EXPECT_EQ(c.upgrades.size(), 3u);
+  EXPECT_EQ(c.levels.size(), 5u);
+  EXPECT_EQ(c.bulletTypes.front()->itemIndex, 0);
+  for (const game::PoolObject* pool : {&data->particlePool, &data->deathParticlePool, &data->powerOnUiPool}) {
+    EXPECT_TRUE(pool->poolObject);
+    EXPECT_GT(pool->count, 0);
+  }
+}
+
+// The shipped content copied to a folder of the test's own, where one file is then spoiled.
+class ContentCopy {
+ public:
+  ContentCopy() {
+    std::string pattern = (fs::temp_directory_path() / "hopshot-content-XXXXXX").string();
+    if (mkdtemp(pattern.data())) root_ = fs::path(pattern) / "content";
+    EXPECT_FALSE(root_.empty()) << "mkdtemp failed";
+    fs::copy(HOPSHOT_CONTENT_DIR, root_, fs::copy_options::recursive);
+  }
+  ~ContentCopy() {
+    std::error_code ec;
+    fs::remove_all(root_.parent_path(), ec);
+  }
+  ContentCopy(const ContentCopy&) = delete;
+  ContentCopy& operator=(const ContentCopy&) = delete;
+
+  const fs::path& Root() const { return root_; }
+  void Edit(const fs::path& file, const std::function<void(json&)>& change) const {
+    json doc;
+    {
+      std::ifstream in(root_ / file);
+      doc = json::parse(in);
+    }
+    change(doc);
+    std::ofstream(root_ / file) << doc.dump(2);
+  }
+
+ private:
+  fs::path root_;
+};
+
+struct BadContent {
+  const char* name;
+  const char* file;   // shown first in the message
+  const char* field;  // shown after the file; empty when the whole file is at fault
+  const char* fault;
+  std::function<void(const ContentCopy&)> spoil;
+};
+
+void PrintTo(const BadContent& c, std::ostream* os) { *os << c.name; }
+
+std::function<void(const ContentCopy&)> Edit(const char* file, std::function<void(json&)> change) {
+  return [file, change](const ContentCopy& copy) { copy.Edit(file, change); };
+}
+
+std::function<void(const ContentCopy&)> Write(const char* file, const char* text) {
+  return [file, text](const ContentCopy& copy) { std::ofstream(copy.Root() / file) << text; };
+}
+
+class ContentErrorTest : public ::testing::TestWithParam<BadContent> {};
+
+TEST(ContentCopyTest, AnUntouchedCopyLoads) {
+  ContentCopy copy;
+  EXPECT_NO_THROW(game::LoadGameData(copy.Root()));
+}
+
+TEST(ContentCopyTest, AMissingFolderIsNamed) {
+  ContentCopy copy;
+  const fs::path gone = copy.Root() / "nowhere";
+  try {
+    game::LoadGameData(gone);
+    FAIL() << "loaded";
+  } catch (const game::ContentError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(gone.string() + ": ", 0), 0u) << e.what();
+  }
+}
+
+TEST_P(ContentErrorTest, IsRefusedWithOneLineNamingFileFieldAndFault) {
+  const BadContent& c = GetParam();
+  ContentCopy copy;
+  c.spoil(copy);
+  const std::string file = (copy.Root() / c.file).lexically_normal().string();
+  try {
+    game::LoadGameData(copy.Root());
+    FAIL() << "loaded";
+  } catch (const game::ContentError& e) {
+    const std::string message = e.what();
+    const std::string where = file + ": " + (std::string(c.field).empty() ? "" : std::string(c.field) + ": ");
+    EXPECT_EQ(message.rfind(where, 0), 0u) << message;
+    EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+}
+
+const BadContent kBadContent[] = {
+    {"MissingField", "bullet_types.json", "bulletTypes[1].power", "missing",
+     Edit("bullet_types.json", [](json& d) { d["bulletTypes"][1].erase("power"); })},
+    {"TextForANumber", "bullet_types.json", "bulletTypes[0].fireRate", "expected a number, found a string",
+     Edit("bullet_types.json", [](json& d) { d["bulletTypes"][0]["fireRate"] = "fast"; })},
+    {"FractionForAWholeNumber", "bullet_types.json", "bulletTypes[3].damage", "expected a whole number",
+     Edit("bullet_types.json", [](json& d) { d["bulletTypes"][3]["damage"] = 1.5; })},
+    {"ShortVector", "growth_stages.json", "stages[0].cameraPos", "three numbers",
+     Edit("growth_stages.json",
+          [](json& d) {
+            d["stages"][0]["cameraPos"] = json::array({0, 9});
+          })},
+    {"UnknownField", "bullet_types.json", "bulletTypes[2].powr", "unknown field; check its spelling",
+     Edit("bullet_types.json", [](json& d) { d["bulletTypes"][2]["powr"] = 3; })},
+    {"UnknownTopLevelField", "game.json", "reloadWhenEmpty", "unknown field; check its spelling",
+     Edit("game.json", [](json& d) { d["reloadWhenEmpty"] = true; })},
+    {"EmptyItemName", "purchasables.json", "weapons[1].itemName", "must not be empty",
+     Edit("purchasables.json", [](json& d) { d["weapons"][1]["itemName"] = ""; })},
+    {"ItemNameUsedInAnotherFile", "purchasables.json", "upgrades[0].itemName", "already used by",
+     Edit("purchasables.json", [](json& d) { d["upgrades"][0]["itemName"] = "RifleBullet"; })},
+    {"ItemNameUsedTwiceInOneList", "bullet_types.json", "bulletTypes[4].itemName", "bulletTypes[1]",
+     Edit("bullet_types.json", [](json& d) { d["bulletTypes"][4]["itemName"] = "RifleBullet"; })},
+    {"NoUpgradePrice", "purchasables.json", "upgrades[1].pricesToUpgradeByLevel", "at least one price",
+     Edit("purchasables.json", [](json& d) { d["upgrades"][1]["pricesToUpgradeByLevel"] = json::array(); })},
+    {"FewerValuesThanPrices", "purchasables.json", "upgrades[2].valuesByLevel", "give every level a value",
+     Edit("purchasables.json", [](json& d) { d["upgrades"][2]["valuesByLevel"].erase(4); })},
+    {"TwoWeapons", "purchasables.json", "weapons", "at least three weapons",
+     Edit("purchasables.json", [](json& d) { d["weapons"].erase(2); })},
+    {"FourUpgrades", "purchasables.json", "upgrades", "exactly three upgrades",
+     Edit("purchasables.json",
+          [](json& d) {
+            json extra = d["upgrades"][0];
+            extra["itemName"] = "SPEED";
+            d["upgrades"].push_back(extra);
+          })},
+    {"ItemIndexNotItsPosition", "bullet_types.json", "bulletTypes[1].itemIndex", "position",
+     Edit("bullet_types.json", [](json& d) { d["bulletTypes"][1]["itemIndex"] = 2; })},
+    {"StagePowerNotGrowing", "growth_stages.json", "stages[2].powerToNextUpgrade", "must grow",
+     Edit("growth_stages.json",
+          [](json& d) { d["stages"][2]["powerToNextUpgrade"] = d["stages"][1]["powerToNextUpgrade"]; })},
+    {"UnlockStageMissing", "bullet_types.json", "bulletTypes[5].levelToUnlock", "does not exist",
+     Edit("bullet_types.json", [](json& d) { d["bulletTypes"][5]["levelToUnlock"] = 5; })},
+    {"MultiplierMissingForAType", "game.json", "magazineMultiplierByIndex", "every type a multiplier",
+     Edit("game.json", [](json& d) { d["magazineMultiplierByIndex"].erase(5); })},
+    {"UnknownPoolTemplate", "game.json", "pools.deathParticlePool.template", "no template is called \"Smoke\"",
+     Edit("game.json", [](json& d) { d["pools"]["deathParticlePool"]["template"] = "Smoke"; })},
+    {"MissingFieldInALevel", "levels/level_02.json", "winCoinReward", "missing",
+     Edit("levels/level_02.json", [](json& d) { d.erase("winCoinReward"); })},
+    {"BrokenJsonStrayComma", "growth_stages.json", "line 3", "not valid JSON",
+     Write("growth_stages.json", "{\n  \"stages\": [\n    {,\n  ]\n}\n")},
+    {"BrokenJsonUnfinishedString", "growth_stages.json", "line 2", "not valid JSON",
+     Write("growth_stages.json", "{\n  \"stages\": \"growth\n}\n")},
+    {"BrokenJsonBadWordAtLineEnd", "game.json", "line 2", "not valid JSON",
+     Write("game.json", "{\n  \"reloadWhenMagEmpty\": tru\n}\n")},
+    {"BrokenJsonMissingComma", "levels/level_04.json", "line 3", "not valid JSON",
+     Write("levels/level_04.json", "{\n  \"name\": \"Dunes\"\n  \"levelDurationInSecond\": 30\n}\n")},
+    {"EmptyFile", "bullet_types.json", "line 1", "not valid JSON", Write("bullet_types.json", "")},
+    {"MissingFile", "purchasables.json", "", "cannot be read",
+     [](const ContentCopy& copy) { fs::remove(copy.Root() / "purchasables.json"); }},
+    {"ListedLevelFileMissing", "levels/level_03.json", "", "cannot be read",
+     [](const ContentCopy& copy) { fs::remove(copy.Root() / "levels/level_03.json"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Content, ContentErrorTest, ::testing::ValuesIn(kBadContent),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentEdgeTest, AValueListAsLongAsThePriceListIsEnough) {
+  ContentCopy copy;
+  copy.Edit("purchasables.json", [](json& d) {
+    d["upgrades"][0]["pricesToUpgradeByLevel"] = json::array({50});
+    d["upgrades"][0]["valuesByLevel"] = json::array({0});
+  });
+  std::unique_ptr<game::GameData> data;
+  ASSERT_NO_THROW(data = game::LoadGameData(copy.Root()));
+  EXPECT_EQ(data->content->upgrades[0]->valuesByLevel.size(), 1u);
+}
+
+}  // namespace
