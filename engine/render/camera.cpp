@@ -1,0 +1,53 @@
+#include "engine/render/camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/application.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+Camera* Camera::Main(const Scene& scene) {
+  for (const auto& o : scene.Objects())
+    if (o->IsAlive() && o->ActiveInHierarchy() && o->CompareTag("MainCamera"))
+      if (Camera* c = o->GetComponent<Camera>(); c && c->Enabled()) return c;
+  return nullptr;
+}
+
+float Camera::Aspect() const {
+  return static_cast<float>(application::ScreenWidth()) / static_cast<float>(application::ScreenHeight());
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+  const Transform& t = transform();
+  // Our world is left-handed (+Z forward, +X right); GL eye space looks down -Z. Undo the camera's placement
+  // (scale aside), then flip z so the camera's right stays the screen's right.
+  const glm::mat4 placement = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+  return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+  return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+  const glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(world, 1.0f);
+  const float distance = glm::dot(world - transform().Position(), transform().Forward());
+  if (clip.w == 0.0f) return {0.0f, 0.0f, distance};
+  const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(application::ScreenWidth()),
+          (ndc.y * 0.5f + 0.5f) * static_cast<float>(application::ScreenHeight()), distance};
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
+  const glm::vec2 ndc{screen.x / static_cast<float>(application::ScreenWidth()) * 2.0f - 1.0f,
+                      screen.y / static_cast<float>(application::ScreenHeight()) * 2.0f - 1.0f};
+  const glm::mat4 inverse = glm::inverse(ProjectionMatrix() * ViewMatrix());
+  glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
+  glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+  nearPoint /= nearPoint.w;
+  farPoint /= farPoint.w;
+  return {glm::vec3(nearPoint), glm::normalize(glm::vec3(farPoint - nearPoint))};
+}
+
+}  // namespace engine
