@@ -44,8 +44,9 @@ void PurchasableSO::ResetUpgradeLevel() { engine::prefs::SetInt(keys::Built(item
 
 bool PurchasableSO::Upgrade() {
   const int level = GetUpgradeLevel();
-  // The panel never offers an upgrade past the last price; a damaged save could still ask.
-  if (level < 0 || level >= static_cast<int>(pricesToUpgradeByLevel.size())) return false;
+  // With L prices the highest level is L - 1, whose price is never charged. The panel stops offering the
+  // upgrade there; a direct call or a damaged save must not go past it either.
+  if (level < 0 || level >= static_cast<int>(pricesToUpgradeByLevel.size()) - 1) return false;
   GameManager* gm = GameManager::instance.Get();
   if (!gm || !gm->ChangeMoney(false, pricesToUpgradeByLevel[static_cast<std::size_t>(level)])) return false;
   engine::prefs::SetInt(keys::Built(itemName, keys::kUpgradeLevelSuffix), level + 1);

@@ -184,12 +184,13 @@ TEST_F(UpgradeTest, AfterAResetTheFirstPriceIsChargedAgain) {
   EXPECT_EQ(item.GetUpgradeLevel(), 1);
 }
 
-TEST_F(UpgradeTest, ADamagedLevelOutsideThePriceListIsRefusedAndItsValueClamped) {
+TEST_F(UpgradeTest, NothingIsSoldPastTheLastLevelAndADamagedLevelReadsAClampedValue) {
   struct Case {
     int storedLevel;
     float value;
   };
-  for (const Case& c : {Case{3, 15.0f}, Case{9, 15.0f}, Case{-1, 0.0f}}) {
+  // Three prices: level 2 is the last, and its price is never charged.
+  for (const Case& c : {Case{2, 10.0f}, Case{3, 15.0f}, Case{9, 15.0f}, Case{-1, 0.0f}}) {
     SCOPED_TRACE(c.storedLevel);
     SetBalance(1000);
     SetInt("TIMElevel", c.storedLevel);
