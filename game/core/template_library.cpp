@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ui/hud_widgets.h"
 
 namespace game {
 namespace {
@@ -29,6 +30,9 @@ const std::map<std::string, Builder, std::less<>>& Builders() {
          rect.sizeDelta = {200.0f, 80.0f};
          auto& text = o.AddComponent<engine::ui::Text>();
          text.fontSize = 48;
+         text.raycastTarget = false;
+         text.color = {1.0f, 0.9f, 0.3f, 1.0f};
+         o.AddComponent<PowerIncreaseUi>().powerText = &text;
        }},
       {"Coin",
        [](engine::GameObject& o) {
