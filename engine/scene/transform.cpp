@@ -172,6 +172,13 @@ std::size_t Transform::SiblingIndex() const {
   return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
+void Transform::SetSiblingIndex(std::size_t index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  siblings.insert(siblings.begin() + static_cast<long>(std::min(index, siblings.size())), this);
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = parent_; t; t = t->parent_)
     if (t == &ancestor) return true;

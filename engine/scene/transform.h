@@ -75,6 +75,8 @@ class Transform {
   Transform* Find(std::string_view nameOrPath) const;
   const std::vector<Transform*>& Children() const { return children_; }
   std::size_t SiblingIndex() const;
+  // Moves this transform to `index` among its siblings (clamped); 0 draws first in an interface tree.
+  void SetSiblingIndex(std::size_t index);
   bool IsChildOf(const Transform& ancestor) const;
 
  private:

@@ -1,9 +1,11 @@
 #include "game/level/level_scene_builder.h"
 
+#include "engine/render/camera.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_loader.h"
 #include "game/level/level_display.h"
 #include "game/player/player.h"
+#include "game/player/player_input.h"
 #include "game/ui/hud_builder.h"
 
 namespace game {
@@ -43,9 +45,17 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
   secondPhase.SetActive(false);
   display.secondPhase = &secondPhase;
 
+  engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.tag = "MainCamera";
+  cameraObject.AddComponent<engine::Camera>();
+  cameraObject.transform().SetPosition({0.0f, 9.0f, -9.0f});
+  cameraObject.transform().LookAt(glm::vec3(0.0f));
+
   engine::GameObject& hero = scene.CreateObject("Player");
   hero.tag = "Player";
   auto& player = hero.AddComponent<Player>();
+  // Full stick gives an input vector of length 1 at 60 frames a second.
+  hero.AddComponent<PlayerInput>().sensitivity = 0.6f;
   if (!content.growthStages.empty()) {
     const UpgradeSO& first = *content.growthStages.front();
     player.moveSpeed = first.baseMoveSpeed;
@@ -53,6 +63,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
   }
   gm.player = &player;
 
+  BuildSteering(scene, hud);
   gm.upgradeManager = BuildUpgradePanel(scene, hud, content);
 }
 

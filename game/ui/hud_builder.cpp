@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_trigger.h"
 #include "game/core/template_library.h"
+#include "game/player/player_input.h"
 #include "game/ui/coin_explotion.h"
 #include "game/ui/start_screen.h"
 #include "game/ui/ui_builder.h"
@@ -162,6 +164,33 @@ Hud BuildHud(engine::Scene& scene) {
   BuildEndPanel(scene, c, root.transform());
   BuildCoinBurst(scene, c, root.transform(), moneyIcon);
   return hud;
+}
+
+void BuildSteering(engine::Scene& scene, const Hud& hud) {
+  engine::Transform& root = hud.canvasObject->transform();
+  engine::GameObject& touch = Fill(scene, "TouchArea", root);
+  touch.transform().SetSiblingIndex(0);
+  Picture(touch, "", {0, 0, 0, 0});  // invisible, but it takes the finger
+  auto& trigger = touch.AddComponent<engine::ui::EventTrigger>();
+  auto& relay = touch.AddComponent<InputHandler>();
+  trigger.pointerDown.AddListener<&InputHandler::OnPointerDown>(relay);
+  trigger.drag.AddListener<&InputHandler::OnPointerDrag>(relay);
+  trigger.pointerUp.AddListener<&InputHandler::OnPointerUp>(relay);
+
+  engine::GameObject& stick = scene.CreateObject("Joystick", &root);
+  auto& joystick = stick.AddComponent<Joystick>();
+  engine::GameObject& base = Node(scene, "JoystickBase", stick.transform(), kCentre, {0, 0}, {300, 300});
+  auto& baseImage = Picture(base, "joystick_base", {1, 1, 1, 0.6f});
+  baseImage.raycastTarget = false;
+  auto& knobImage =
+      Picture(Node(scene, "JoystickKnob", base.transform(), kCentre, {0, 0}, {130, 130}), "joystick_knob");
+  knobImage.raycastTarget = false;
+  base.SetActive(false);
+  joystick.joystickImage = &baseImage;
+  joystick.joystick = &knobImage;
+  joystick.max = 100.0f;
+  joystick.minToMoveJoystick = 200.0f;
+  joystick.sensitivity = 0.01f;
 }
 
 engine::Ref<UpgradeManager> BuildUpgradePanel(engine::Scene& scene, const Hud& hud, const GameContent& content) {

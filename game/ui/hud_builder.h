@@ -18,6 +18,9 @@ struct Hud {
 
 // The canvas with its HUD, start screen, notices, level-end panel and coin burst.
 Hud BuildHud(engine::Scene& scene);
+// The full-screen touch area (under every other element) and the floating joystick (over them); build it
+// after the game manager, which the joystick asks for the hero.
+void BuildSteering(engine::Scene& scene, const Hud& hud);
 // The three upgrade buttons on the start screen; build it after the managers it sets up.
 engine::Ref<UpgradeManager> BuildUpgradePanel(engine::Scene& scene, const Hud& hud, const GameContent& content);
 

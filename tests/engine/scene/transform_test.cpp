@@ -56,6 +56,16 @@ TEST_F(TransformTest, ChildLookupByIndexNameAndPath) {
   EXPECT_EQ(parent.transform().Find("child/nothing"), nullptr);
 }
 
+TEST_F(TransformTest, SiblingIndexReordersChildren) {
+  engine::GameObject& second = scene.CreateObject("second", &parent.transform());
+  child.transform().SetParent(&parent.transform());
+  child.transform().SetSiblingIndex(0);
+  EXPECT_EQ(&parent.transform().GetChild(0), &child.transform());
+  EXPECT_EQ(second.transform().SiblingIndex(), 1u);
+  child.transform().SetSiblingIndex(99);
+  EXPECT_EQ(child.transform().SiblingIndex(), 1u);
+}
+
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
   struct Case {
     glm::vec3 from, to;
