@@ -1,0 +1,135 @@
+// Bodies falling onto the ground come to rest where their shapes say: size,
+// centre offset and the object's scale all count.
+#include <functional>
+#include <memory>
+
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using RestingTest = PhysicsTest;
+
+TEST_F(RestingTest, FallingBoxComesToRestOnTheGround) {
+  Ground();
+  engine::GameObject& box = DynamicBox("Crate", {0.0f, 5.0f, 0.0f});
+  scene.Awaken();
+  auto* body = box.GetComponent<ph::Rigidbody>();
+
+  Steps(10);
+  EXPECT_LT(box.transform().Position().y, 5.0f) << "the box falls under gravity";
+  Seconds(3.0f);
+  EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(box.transform().Position().x, 0.0f, 0.01f);
+  EXPECT_LT(glm::length(body->Velocity()), 0.05f);
+  EXPECT_GT(std::fabs(box.transform().Rotation().w), 0.999f) << "a flat landing leaves the box upright";
+}
+
+TEST_F(RestingTest, BodyAtRestFallsAsleepAndWakesWhenAsked) {
+  Ground();
+  engine::GameObject& box = DynamicBox("Crate", {0.0f, 1.0f, 0.0f});
+  scene.Awaken();
+  auto* body = box.GetComponent<ph::Rigidbody>();
+  EXPECT_FALSE(body->IsSleeping());
+  Seconds(4.0f);
+  EXPECT_TRUE(body->IsSleeping());
+  body->WakeUp();
+  EXPECT_FALSE(body->IsSleeping());
+}
+
+struct RestCase {
+  const char* name;
+  glm::vec3 scale;
+  std::function<void(engine::GameObject&)> addCollider;
+  float restingHeight;  // of the object's origin
+};
+
+class ShapeRestTest : public PhysicsTest, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(ShapeRestTest, RestsOnItsScaledShape) {
+  const RestCase& c = GetParam();
+  Ground();
+  engine::GameObject& o = Object("Body", {0.0f, 4.0f, 0.0f});
+  o.transform().SetLocalScale(c.scale);
+  c.addCollider(o);
+  o.AddComponent<ph::Rigidbody>();
+  scene.Awaken();
+  Seconds(3.0f);
+  EXPECT_NEAR(o.transform().Position().y, c.restingHeight, 0.03f);
+}
+
+std::vector<glm::vec3> CubeCorners() {
+  std::vector<glm::vec3> points;
+  for (int i = 0; i < 8; ++i) points.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+  return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeRestTest,
+    ::testing::Values(
+        RestCase{"Box",
+                 {1, 1, 1},
+                 [](engine::GameObject& o) { o.AddComponent<ph::BoxCollider>(glm::vec3(2, 0.5f, 2)); },
+                 0.25f},
+        RestCase{"TallScaledBox", {1, 3, 1}, [](engine::GameObject& o) { o.AddComponent<ph::BoxCollider>(); }, 1.5f},
+        RestCase{"BoxWithCentre",
+                 {1, 1, 1},
+                 [](engine::GameObject& o) {
+                   o.AddComponent<ph::BoxCollider>().SetCenter({0, 1, 0});
+                 },
+                 -0.5f},
+        RestCase{"Sphere", {1, 1, 1}, [](engine::GameObject& o) { o.AddComponent<ph::SphereCollider>(0.5f); }, 0.5f},
+        RestCase{"SphereTakesTheLargestAxis",
+                 {1, 3, 2},
+                 [](engine::GameObject& o) { o.AddComponent<ph::SphereCollider>(0.5f); },
+                 1.5f},
+        RestCase{"LyingCapsule",
+                 {1, 1, 1},
+                 [](engine::GameObject& o) { o.AddComponent<ph::CapsuleCollider>(0.5f, 3.0f, 0); },
+                 0.5f},
+        RestCase{"ScaledLyingCapsule",
+                 {1, 2, 2},
+                 [](engine::GameObject& o) { o.AddComponent<ph::CapsuleCollider>(0.5f, 4.0f, 2); },
+                 1.0f},
+        RestCase{"Hull",
+                 {1, 3, 1},
+                 [](engine::GameObject& o) { o.AddComponent<ph::MeshCollider>(CubeCorners()); },
+                 1.5f + 0.01f}),
+    [](const ::testing::TestParamInfo<RestCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RestingTest, BodyOfSeveralCollidersLandsFlat) {
+  Ground();
+  engine::GameObject& body = Object("Bench", {0.0f, 3.0f, 0.0f});
+  body.AddComponent<ph::BoxCollider>().SetCenter({-1.0f, 0.0f, 0.0f});
+  engine::GameObject& leg = Object("Leg", {4.0f, 3.0f, 0.0f}, &body.transform());
+  leg.transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+  leg.AddComponent<ph::BoxCollider>();
+  body.AddComponent<ph::Rigidbody>(2.0f);
+  scene.Awaken();
+  Seconds(3.0f);
+  EXPECT_NEAR(body.transform().Position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(leg.transform().Position().y, 0.5f, 0.03f) << "the child collider moves with the body";
+  EXPECT_NEAR(leg.transform().Position().x - body.transform().Position().x, 1.0f, 0.01f);
+  EXPECT_EQ(leg.GetComponent<ph::BoxCollider>()->AttachedRigidbody(), body.GetComponent<ph::Rigidbody>());
+  const ph::Aabb legBounds = leg.GetComponent<ph::BoxCollider>()->Bounds();
+  EXPECT_NEAR(legBounds.Center().x, leg.transform().Position().x, 0.01f);
+  EXPECT_NEAR(legBounds.min.y, 0.0f, 0.03f);
+}
+
+TEST_F(RestingTest, ScaleGrownAtRunTimeResizesTheBody) {
+  Ground();
+  engine::GameObject& ball = Object("Ball", {0.0f, 0.05f, 0.0f});
+  ball.transform().SetLocalScale(glm::vec3(0.0f));
+  ball.AddComponent<ph::SphereCollider>(0.5f);
+  ball.AddComponent<ph::Rigidbody>();
+  scene.Awaken();
+  for (int i = 1; i <= 20; ++i) {
+    ball.transform().SetLocalScale(glm::vec3(0.1f * static_cast<float>(i)));
+    Steps(1);
+  }
+  Seconds(2.0f);
+  EXPECT_NEAR(ball.transform().Position().y, 1.0f, 0.03f) << "radius 0.5 at scale 2";
+}
+
+}  // namespace
+}  // namespace physics_test
