@@ -16,6 +16,12 @@ run_suite() {
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
 }
 
+# g++ 12 destroys a lambda written inside a co_await expression twice (see engine/scene/routine.h).
+if grep -rnE "co_await[^;]*\[[^]]*\][^;]*\{" --include='*.cpp' --include='*.h' "$root/engine" "$root/game" "$root/app" "$root/tests"; then
+  echo "hopshot: a lambda inside a co_await expression (above); make it a named local first" >&2
+  exit 1
+fi
+
 echo "== tests" >&2
 run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 

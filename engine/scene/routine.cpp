@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -31,14 +32,29 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
+namespace {
+
+// Every routine that has not ended, in every scene, by id.
+std::unordered_map<std::uint64_t, detail::RoutineState*>& Live() {
+  static std::unordered_map<std::uint64_t, detail::RoutineState*> live;
+  return live;
+}
+std::uint64_t g_nextId = 1;
+
+detail::RoutineState* Lookup(const RoutineHandle& handle) {
+  auto it = Live().find(handle.Id());
+  return it == Live().end() ? nullptr : it->second;
+}
+
+}  // namespace
+
 bool RoutineHandle::IsRunning() const {
-  auto s = state_.lock();
+  const detail::RoutineState* s = Lookup(*this);
   return s && !s->done && !s->stopRequested;
 }
 
 namespace detail {
 void WaitAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
-  state->wait = std::move(wait);
   state->waitStart = Time().time;
   state->suspendedFrame = Time().frameCount;
 }
@@ -50,11 +66,13 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   auto state = std::make_shared<detail::RoutineState>();
+  state->id = g_nextId++;
+  Live()[state->id] = state.get();
   state->handle = h;
   state->owner = &owner;
   h.promise().state = state.get();
   routines_.push_back(state);
-  RoutineHandle handle(state);
+  RoutineHandle handle(state->id);
   Resume(*state);
   return handle;
 }
@@ -70,6 +88,7 @@ void RoutineScheduler::Resume(detail::RoutineState& s) {
 void RoutineScheduler::Finish(detail::RoutineState& s) {
   if (s.done) return;
   s.done = true;
+  Live().erase(s.id);
   if (s.handle) {
     s.handle.destroy();
     s.handle = {};
@@ -78,8 +97,10 @@ void RoutineScheduler::Finish(detail::RoutineState& s) {
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-  auto s = handle.State().lock();
-  if (!s || s->done) return;
+  detail::RoutineState* s = Lookup(handle);
+  // Only this scheduler's own routines; a handle from another scene is left alone.
+  if (!s || s->done || std::none_of(routines_.begin(), routines_.end(), [s](const auto& r) { return r.get() == s; }))
+    return;
   s->stopRequested = true;
   if (!s->running) Finish(*s);
 }

@@ -16,9 +16,16 @@
 // A routine belongs to one behaviour: StopAllRoutines, deactivating the object
 // or destroying the behaviour ends it. A routine that stops itself runs on to
 // its next co_await and ends there.
+//
+// g++ 12 destroys a lambda written inside a co_await expression twice. Make the
+// predicate first and await it by name:
+//   auto landed = [this] { return coinsLanded_; };
+//   co_await engine::WaitUntil(landed);
+// Calls returning an awaitable (tween::WaitForCompletion(tween)) are fine.
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -30,10 +37,13 @@ namespace engine {
 class Behaviour;
 
 struct WaitSeconds {
+  explicit WaitSeconds(float s) : seconds(s) {}
   float seconds;
 };
 struct NextFrame {};
 struct WaitUntil {
+  template <class Predicate>
+  explicit WaitUntil(Predicate&& predicate) : ready(std::forward<Predicate>(predicate)) {}
   std::function<bool()> ready;
 };
 
@@ -62,19 +72,21 @@ class Routine {
   Handle handle_;
 };
 
+// Names a started routine. A plain number, safe to copy and to keep after the routine and its scene are gone.
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  explicit RoutineHandle(std::weak_ptr<detail::RoutineState> s) : state_(std::move(s)) {}
+  explicit RoutineHandle(std::uint64_t id) : id_(id) {}
   // True while the routine has not ended, been stopped or lost its owner.
   bool IsRunning() const;
-  const std::weak_ptr<detail::RoutineState>& State() const { return state_; }
+  std::uint64_t Id() const { return id_; }
 
  private:
-  std::weak_ptr<detail::RoutineState> state_;
+  std::uint64_t id_ = 0;
 };
 
 struct WaitRoutine {
+  explicit WaitRoutine(RoutineHandle r) : routine(r) {}
   RoutineHandle routine;
 };
 
@@ -83,6 +95,7 @@ namespace detail {
 using Wait = std::variant<std::monostate, WaitSeconds, NextFrame, WaitUntil, WaitRoutine>;
 
 struct RoutineState {
+  std::uint64_t id = 0;
   Routine::Handle handle;
   Behaviour* owner = nullptr;
   Wait wait;
@@ -93,9 +106,10 @@ struct RoutineState {
   bool done = false;
 };
 
+// Holds nothing that needs destroying: the wait itself goes into the routine's state at once, so whatever
+// temporaries the co_await expression made are emptied before the routine suspends.
 struct WaitAwaiter {
   RoutineState* state;
-  Wait wait;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<>) noexcept;
   void await_resume() const noexcept {}
@@ -112,10 +126,17 @@ struct Routine::promise_type {
   void return_void() {}
   void unhandled_exception();
 
-  detail::WaitAwaiter await_transform(WaitSeconds w) { return {state, w}; }
-  detail::WaitAwaiter await_transform(NextFrame w) { return {state, w}; }
-  detail::WaitAwaiter await_transform(WaitUntil w) { return {state, std::move(w)}; }
-  detail::WaitAwaiter await_transform(WaitRoutine w) { return {state, std::move(w)}; }
+  detail::WaitAwaiter await_transform(WaitSeconds w) { return Await(w); }
+  detail::WaitAwaiter await_transform(NextFrame w) { return Await(w); }
+  detail::WaitAwaiter await_transform(WaitUntil w) { return Await(std::move(w)); }
+  detail::WaitAwaiter await_transform(WaitRoutine w) { return Await(std::move(w)); }
+
+ private:
+  template <class W>
+  detail::WaitAwaiter Await(W&& wait) {
+    state->wait = std::forward<W>(wait);
+    return {state};
+  }
 };
 
 // Runs the routines of one scene. Owned by the Scene; behaviours use

@@ -1,6 +1,7 @@
 // Routines at a fixed frame time of 1/60 s.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -130,6 +131,45 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
   scene.FlushDestroyed();
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(marked, -1);
+}
+
+}  // namespace
+
+namespace {
+
+engine::Routine WaitForFlag(const bool& flag, std::vector<std::string>& log, std::string name) {
+  // The predicate owns heap memory, so a copy destroyed twice would show under ASan. It is made before the
+  // co_await: see routine.h on lambdas inside a co_await expression.
+  auto ready = [&flag, name, padding = std::string(64, 'x')] { return flag && !padding.empty(); };
+  co_await engine::WaitUntil(ready);
+  log.push_back(name);
+}
+
+TEST_F(RoutineTest, WaitUntilResumesOnTheFirstFrameItsConditionHolds) {
+  bool flag = false;
+  std::vector<std::string> log;
+  host->StartRoutine(WaitForFlag(flag, log, "flag"));
+  Frame();
+  Frame();
+  EXPECT_TRUE(log.empty());
+  flag = true;
+  Frame();
+  EXPECT_EQ(log, std::vector<std::string>{"flag"});
+}
+
+TEST_F(RoutineTest, AHandleOutlivesItsRoutineAndItsScene) {
+  engine::RoutineHandle handle;
+  {
+    engine::Scene other("other");
+    auto& h = other.CreateObject("h").AddComponent<Host>();
+    other.Awaken();
+    long long marked = -1;
+    handle = h.StartRoutine(WaitThenMark(10.0f, marked));
+    EXPECT_TRUE(handle.IsRunning());
+    host->StopRoutine(handle);  // another scene's routine: left alone
+    EXPECT_TRUE(handle.IsRunning());
+  }
+  EXPECT_FALSE(handle.IsRunning());
 }
 
 }  // namespace
