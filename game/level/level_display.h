@@ -5,16 +5,22 @@
 // enemies killed, stops the countdown when the field is empty and completes the
 // level on the last kill. Reached through `instance`.
 //
-// Still to come with the first-phase and second-phase work: gathering the
-// pickups and enemies (SetLevel), unlocking pickups by growth stage and the
-// switch to the second phase (ToSecondPhase only logs the hand-over for now).
+// Gathers the level's pickups and enemies each time it becomes active and
+// gives every enemy its share of health. Still to come with the second phase:
+// the switch to it (ToSecondPhase only marks the hand-over for now).
 #pragma once
+
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
+#include "game/core/bullet_type_so.h"
 
 namespace game {
+
+class EnemyDisplay;
+class PickupDisplay;
 
 class LevelDisplay : public engine::Cloneable<LevelDisplay> {
  public:
@@ -24,6 +30,11 @@ class LevelDisplay : public engine::Cloneable<LevelDisplay> {
   engine::Ref<engine::GameObject> firstPhase;
   engine::Ref<engine::GameObject> secondPhase;
   int currentWaveIndex = 0;
+  std::vector<engine::Ref<engine::GameObject>> enemyWaves;  // every direct child of a wave is one enemy
+  engine::Ref<engine::GameObject> secondPhaseWeaponPosition;
+  engine::Ref<engine::GameObject> secondPhaseCameraPosition;
+  float totalEnemyHealth = 0.0f;
+  std::vector<BulletTypeSO*> bulletTypePickUpIndex;  // designer value; nothing reads it
   float maxBulletPower = 0.0f;
   float remainingPower = 0.0f;
   float percentToComplete = 80.0f;
@@ -31,11 +42,16 @@ class LevelDisplay : public engine::Cloneable<LevelDisplay> {
   int winCoinReward = 0;
   int failCoinReward = 0;
   bool isSecondStageSet = false;
-  int enemyCount = 0;  // enemies of the waves; set when the waves are gathered
 
   void LoadLevel();
+  void SetLevel();
+  float GetSingleEnemyHealth() const;
   void Activate();
   void PickedUp(float bulletPower);
+  void PlayerScaledUp(int playerScaleLevel);
+  bool IsHaveBullet(const BulletTypeSO* bulletTypeSo) const;
+  void NoBulletLeft();
+  void StopEnemies();
   void EnemyKilled();
   void ToSecondPhase();
 
@@ -44,17 +60,22 @@ class LevelDisplay : public engine::Cloneable<LevelDisplay> {
   float CollectedPower() const { return collectedPower_; }
   int CollectedCount() const { return collectedCount_; }
   int KilledCount() const { return killedCount_; }
-  int PickableCount() const { return pickableCount_; }
-  void SetPickableCount(int count) { pickableCount_ = count; }
+  int PickableCount() const { return static_cast<int>(pickables_.size()); }
+  int EnemyCount() const { return static_cast<int>(enemies_.size()); }
+  const std::vector<engine::Ref<PickupDisplay>>& Pickups() const { return _pickupDisplays; }
+  const std::vector<engine::Ref<EnemyDisplay>>& Enemies() const { return enemies_; }
 
  protected:
   void OnCreate() override;
+  void OnEnable() override { SetLevel(); }
 
  private:
   float collectedPower_ = 0.0f;
   int collectedCount_ = 0;
   int killedCount_ = 0;
-  int pickableCount_ = 0;
+  std::vector<engine::Ref<engine::GameObject>> pickables_;
+  std::vector<engine::Ref<PickupDisplay>> _pickupDisplays;
+  std::vector<engine::Ref<EnemyDisplay>> enemies_;
   bool started_ = false;
   bool inSecondPhase_ = false;
 };

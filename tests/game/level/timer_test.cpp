@@ -108,12 +108,13 @@ TEST_F(TimerTest, ThirtyPlusFiveSecondLevelRunsItsNoticesAndHandsOver) {
 }
 
 TEST_F(TimerTest, TheLastPickupStopsTheCountdownAtItsNextTickWhichStillTakesASecondOff) {
-  level().SetPickableCount(1);
   StartLevel();
   ASSERT_NEAR(RunUntil([&] { return Shown() == "00:29"; }, 2.0), 1.0, kOneFrame);
+  for (int i = 1; i < level().PickableCount(); ++i) level().PickedUp(1.0f);
+  EXPECT_TRUE(timer().IsTimerActive()) << "pickups are left on the field";
   Seconds(0.3);
   const double stoppedAt = SinceStart();
-  level().PickedUp(1.0f);
+  level().PickedUp(1.0f);  // the last one
   EXPECT_FALSE(timer().IsTimerActive());
   EXPECT_TRUE(TimerRunning()) << "the wait in progress runs out first";
 
