@@ -1,5 +1,6 @@
 #include "game/core/content.h"
 
+#include <cmath>
 #include <map>
 
 #include "game/core/json_reader.h"
@@ -122,13 +123,78 @@ PoolSpec ReadPool(const JsonField& f) {
   return p;
 }
 
-LevelDefinition ReadLevel(const std::filesystem::path& root, const JsonField& entry) {
+void ReadSize(const JsonField& f, float& width, float& length) {
+  f.OnlyFields({"width", "length"});
+  width = f["width"].Float();
+  length = f["length"].Float();
+  if (width <= 0.0f) f["width"].Fail("must be more than 0");
+  if (length <= 0.0f) f["length"].Fail("must be more than 0");
+}
+
+void ReadPickups(const JsonField& list, int typeCount, LevelDefinition& level) {
+  const auto items = list.Array();
+  if (items.empty()) list.Fail("a level needs at least one pickup");
+  for (const JsonField& f : items) {
+    f.OnlyFields({"type", "position", "bonus", "active"});
+    PickupPlacement p{f["type"].Int(), f["position"].Vec3(), f["bonus"].Bool(), f["active"].Bool()};
+    if (p.type < 0 || p.type >= typeCount)
+      f["type"].Fail("no bullet type " + std::to_string(p.type) + " (bullet_types.json has 0 to " +
+                     std::to_string(typeCount - 1) + ")");
+    if (std::abs(p.position.x) > level.fieldWidth / 2 || std::abs(p.position.z) > level.fieldLength / 2)
+      f["position"].Fail("lies outside the field (width " + std::to_string(level.fieldWidth) + ", length " +
+                         std::to_string(level.fieldLength) + ", centred on the origin)");
+    level.pickups.push_back(p);
+  }
+}
+
+void ReadWaves(const JsonField& list, LevelDefinition& level) {
+  int enemies = 0;
+  for (const JsonField& wave : list.Array()) {
+    std::vector<EnemyPlacement> placed;
+    for (const JsonField& f : wave.Array()) {
+      f.OnlyFields({"position", "active"});
+      placed.push_back({f["position"].Vec3(), f["active"].Bool()});
+      if (placed.back().active) ++enemies;
+    }
+    level.enemyWaves.push_back(std::move(placed));
+  }
+  if (enemies == 0) list.Fail("a level needs at least one active enemy");
+}
+
+void ReadSecondPhase(const JsonField& f, LevelDefinition& level) {
+  f.OnlyFields({"weaponPosition", "weaponRotation", "cameraPosition", "cameraRotation", "arena"});
+  level.secondPhaseWeaponPosition = f["weaponPosition"].Vec3();
+  level.secondPhaseWeaponRotation = f["weaponRotation"].Vec3();
+  level.secondPhaseCameraPosition = f["cameraPosition"].Vec3();
+  level.secondPhaseCameraRotation = f["cameraRotation"].Vec3();
+  ReadSize(f["arena"], level.arenaWidth, level.arenaLength);
+}
+
+LightingEnvironmentSO ReadLighting(const JsonField& f) {
+  f.OnlyFields(
+      {"skybox", "skyColor", "equatorColor", "groundColor", "cubemap", "useFog", "fogColor", "fogStart", "fogEnd"});
+  LightingEnvironmentSO l;
+  l.skybox = f["skybox"].NonEmptyString();
+  l.skyColor = f["skyColor"].Color();
+  l.equatorColor = f["equatorColor"].Color();
+  l.groundColor = f["groundColor"].Color();
+  l.cubemap = f["cubemap"].String();
+  l.useFog = f["useFog"].Bool();
+  l.fogColor = f["fogColor"].Color();
+  l.fogStart = f["fogStart"].Float();
+  l.fogEnd = f["fogEnd"].Float();
+  if (l.fogStart < 0.0f) f["fogStart"].Fail("must be 0 or more");
+  if (l.fogEnd <= l.fogStart) f["fogEnd"].Fail("must be beyond fogStart");
+  return l;
+}
+
+LevelDefinition ReadLevel(const std::filesystem::path& root, const JsonField& entry, int typeCount) {
   LevelDefinition level;
   level.file = entry.NonEmptyString();
   nlohmann::json doc;
   const JsonField f = Open(root, level.file, doc);
   f.OnlyFields({"name", "levelDurationInSecond", "percentToComplete", "isCompletingRewardWeapon", "winCoinReward",
-                "failCoinReward"});
+                "failCoinReward", "field", "heroStart", "pickups", "enemyWaves", "secondPhase", "lighting"});
   level.name = f["name"].NonEmptyString();
   level.levelDurationInSecond = f["levelDurationInSecond"].Int();
   level.percentToComplete = f["percentToComplete"].Float();
@@ -139,6 +205,12 @@ LevelDefinition ReadLevel(const std::filesystem::path& root, const JsonField& en
   if (level.percentToComplete <= 0.0f) f["percentToComplete"].Fail("must be more than 0");
   if (level.winCoinReward < 0) f["winCoinReward"].Fail("must be 0 or more");
   if (level.failCoinReward < 0) f["failCoinReward"].Fail("must be 0 or more");
+  ReadSize(f["field"], level.fieldWidth, level.fieldLength);
+  level.heroStart = f["heroStart"].Vec3();
+  ReadPickups(f["pickups"], typeCount, level);
+  ReadWaves(f["enemyWaves"], level);
+  ReadSecondPhase(f["secondPhase"], level);
+  level.lighting = ReadLighting(f["lighting"]);
   return level;
 }
 
@@ -164,7 +236,8 @@ void ReadGame(const std::filesystem::path& root, GameContent& c) {
   c.powerOnUiPool = ReadPool(pools["powerOnUiPool"]);
   const auto levels = top["levels"].Array();
   if (levels.empty()) top["levels"].Fail("needs at least one level file");
-  for (const JsonField& entry : levels) c.levels.push_back(ReadLevel(root, entry));
+  for (const JsonField& entry : levels)
+    c.levels.push_back(ReadLevel(root, entry, static_cast<int>(c.bulletTypes.size())));
 }
 
 // Checks that need more than one file.

@@ -19,6 +19,7 @@
 #include "game/core/pool_object.h"
 #include "game/core/purchasable_so.h"
 #include "game/core/upgrade_so.h"
+#include "game/level/lighting_environment_so.h"
 
 namespace game {
 
@@ -32,6 +33,19 @@ struct PoolSpec {
   int count = 0;
 };
 
+struct PickupPlacement {
+  int type = 0;  // index into the bullet types
+  glm::vec3 position{0.0f};
+  bool bonus = false;
+  bool active = false;
+};
+
+struct EnemyPlacement {
+  glm::vec3 position{0.0f};
+  bool active = true;
+};
+
+// One level scene: its designer values, the first-phase field and the second phase.
 struct LevelDefinition {
   std::filesystem::path file;
   std::string name;
@@ -40,6 +54,18 @@ struct LevelDefinition {
   bool isCompletingRewardWeapon = false;
   int winCoinReward = 0;
   int failCoinReward = 0;
+  float fieldWidth = 20.0f;   // the first-phase ground, centred on the origin (x)
+  float fieldLength = 60.0f;  // (z)
+  glm::vec3 heroStart{0.0f};
+  std::vector<PickupPlacement> pickups;
+  std::vector<std::vector<EnemyPlacement>> enemyWaves;
+  glm::vec3 secondPhaseWeaponPosition{0.0f};
+  glm::vec3 secondPhaseWeaponRotation{0.0f};  // Euler degrees
+  glm::vec3 secondPhaseCameraPosition{0.0f};
+  glm::vec3 secondPhaseCameraRotation{0.0f};
+  float arenaWidth = 20.0f;
+  float arenaLength = 40.0f;
+  LightingEnvironmentSO lighting;
 };
 
 struct GameContent {

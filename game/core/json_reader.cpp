@@ -123,6 +123,18 @@ glm::vec3 JsonField::Vec3() const {
   return {items[0].Float(), items[1].Float(), items[2].Float()};
 }
 
+glm::vec4 JsonField::Color() const {
+  Expect(value_->is_array() && (value_->size() == 3 || value_->size() == 4), "a colour [r, g, b] or [r, g, b, a]");
+  const auto items = Array();
+  glm::vec4 c{1.0f};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    c[static_cast<glm::length_t>(i)] = items[i].Float();
+    if (c[static_cast<glm::length_t>(i)] < 0.0f || c[static_cast<glm::length_t>(i)] > 1.0f)
+      items[i].Fail("colour parts go from 0 to 1");
+  }
+  return c;
+}
+
 std::vector<JsonField> JsonField::Array() const {
   Expect(value_->is_array(), "a list");
   std::vector<JsonField> out;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -32,7 +33,8 @@ class JsonField {
   bool Bool() const;
   std::string String() const;
   std::string NonEmptyString() const;
-  glm::vec3 Vec3() const;  // [x, y, z]
+  glm::vec3 Vec3() const;   // [x, y, z]
+  glm::vec4 Color() const;  // [r, g, b] or [r, g, b, a], each 0 to 1
   std::vector<JsonField> Array() const;
   std::vector<int> IntArray() const;
   std::vector<float> FloatArray() const;

@@ -16,6 +16,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 #include "game/core/bullet_type_so.h"
+#include "game/level/lighting_environment_so.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ class LevelDisplay : public engine::Cloneable<LevelDisplay> {
   static engine::Ref<LevelDisplay> instance;
 
   int levelDurationInSecond = 30;
+  const LightingEnvironmentSO* lightingEnvironmentSettings = nullptr;
   engine::Ref<engine::GameObject> firstPhase;
   engine::Ref<engine::GameObject> secondPhase;
   int currentWaveIndex = 0;

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_loader.h"
+#include "game/level/field_builder.h"
 #include "game/level/level_display.h"
 #include "game/player/player.h"
 #include "game/player/player_input.h"
@@ -44,6 +45,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
   engine::GameObject& secondPhase = scene.CreateObject("SecondPhase");
   secondPhase.SetActive(false);
   display.secondPhase = &secondPhase;
+  BuildField(scene, level, content, display);
 
   engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.tag = "MainCamera";
@@ -53,6 +55,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
 
   engine::GameObject& hero = scene.CreateObject("Player");
   hero.tag = "Player";
+  hero.transform().SetPosition(level.heroStart);
   auto& player = hero.AddComponent<Player>();
   // Full stick gives an input vector of length 1 at 60 frames a second.
   hero.AddComponent<PlayerInput>().sensitivity = 0.6f;

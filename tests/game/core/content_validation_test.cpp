@@ -88,6 +88,53 @@ std::function<void(const ContentCopy&)> Write(const char* file, const char* text
   return [file, text](const ContentCopy& copy) { std::ofstream(copy.Root() / file) << text; };
 }
 
+// A player who collects what the hero can reach, growing as it goes, must get through every level: grow at
+// least once and carry enough power to kill every enemy.
+TEST(ShippedContentTest, EveryLevelCanBeGrownThroughAndWon) {
+  const auto data = game::LoadGameData(HOPSHOT_CONTENT_DIR);
+  const game::GameContent& c = *data->content;
+  for (const game::LevelDefinition& level : c.levels) {
+    SCOPED_TRACE(level.name);
+    float total = 0.0f;
+    for (const auto& p : level.pickups) total += c.bulletTypes[static_cast<std::size_t>(p.type)]->power;
+    std::vector<bool> taken(level.pickups.size(), false);
+    float collected = 0.0f;
+    std::size_t stage = 0;
+    for (bool progress = true; progress;) {
+      progress = false;
+      for (std::size_t i = 0; i < level.pickups.size(); ++i) {
+        const auto& p = level.pickups[i];
+        const auto& type = *c.bulletTypes[static_cast<std::size_t>(p.type)];
+        const bool open = p.bonus || type.levelToUnlock <= static_cast<int>(stage);
+        if (taken[i] || !open) continue;
+        taken[i] = true;
+        progress = true;
+        collected += type.power;
+        if (stage < c.growthStages.size() && collected >= static_cast<float>(c.growthStages[stage]->powerToNextUpgrade))
+          ++stage;
+      }
+    }
+    EXPECT_GE(stage, 1u) << "the hero never grows";
+    EXPECT_GE(collected, 0.9f * total) << "locked pickups keep most of the field out of reach";
+    EXPECT_LT(level.percentToComplete / 100.0f * total, 0.9f * collected) << "the enemies outlast the bullets";
+  }
+}
+
+TEST(ShippedContentTest, LevelsRiseInDifficulty) {
+  const auto data = game::LoadGameData(HOPSHOT_CONTENT_DIR);
+  const game::GameContent& c = *data->content;
+  auto enemies = [](const game::LevelDefinition& l) {
+    std::size_t n = 0;
+    for (const auto& wave : l.enemyWaves) n += wave.size();
+    return n;
+  };
+  for (std::size_t i = 1; i < c.levels.size(); ++i) {
+    EXPECT_GE(enemies(c.levels[i]), enemies(c.levels[i - 1])) << c.levels[i].name;
+    EXPECT_GT(c.levels[i].pickups.size(), c.levels[i - 1].pickups.size()) << c.levels[i].name;
+    EXPECT_GE(c.levels[i].percentToComplete, c.levels[i - 1].percentToComplete) << c.levels[i].name;
+  }
+}
+
 class ContentErrorTest : public ::testing::TestWithParam<BadContent> {};
 
 TEST(ContentCopyTest, AnUntouchedCopyLoads) {
@@ -171,6 +218,32 @@ const BadContent kBadContent[] = {
      Edit("game.json", [](json& d) { d["pools"]["deathParticlePool"]["template"] = "Smoke"; })},
     {"MissingFieldInALevel", "levels/level_02.json", "winCoinReward", "missing",
      Edit("levels/level_02.json", [](json& d) { d.erase("winCoinReward"); })},
+    {"PickupOfAnUnknownBulletType", "levels/level_01.json", "pickups[3].type", "no bullet type 9",
+     Edit("levels/level_01.json", [](json& d) { d["pickups"][3]["type"] = 9; })},
+    {"PickupWithoutPosition", "levels/level_02.json", "pickups[0].position", "missing",
+     Edit("levels/level_02.json", [](json& d) { d["pickups"][0].erase("position"); })},
+    {"LevelWithoutPickups", "levels/level_03.json", "pickups", "at least one pickup",
+     Edit("levels/level_03.json", [](json& d) { d["pickups"] = json::array(); })},
+    {"LevelWithoutEnemies", "levels/level_04.json", "enemyWaves", "at least one active enemy",
+     Edit("levels/level_04.json", [](json& d) { d["enemyWaves"] = json::array({json::array()}); })},
+    {"LevelWhoseEnemiesAreAllOff", "levels/level_05.json", "enemyWaves", "at least one active enemy",
+     Edit("levels/level_05.json",
+          [](json& d) {
+            for (auto& wave : d["enemyWaves"])
+              for (auto& enemy : wave) enemy["active"] = false;
+          })},
+    {"PickupOffTheField", "levels/level_01.json", "pickups[0].position", "outside the field",
+     Edit("levels/level_01.json",
+          [](json& d) {
+            d["pickups"][0]["position"] = json::array({50, 0.4, 0});
+          })},
+    {"ColourOutOfRange", "levels/level_02.json", "lighting.fogColor[0]", "from 0 to 1",
+     Edit("levels/level_02.json",
+          [](json& d) {
+            d["lighting"]["fogColor"] = json::array({2, 0, 0});
+          })},
+    {"FogEndingBeforeItStarts", "levels/level_03.json", "lighting.fogEnd", "beyond fogStart",
+     Edit("levels/level_03.json", [](json& d) { d["lighting"]["fogEnd"] = 5; })},
     {"BrokenJsonStrayComma", "growth_stages.json", "line 3", "not valid JSON",
      Write("growth_stages.json", "{\n  \"stages\": [\n    {,\n  ]\n}\n")},
     {"BrokenJsonUnfinishedString", "growth_stages.json", "line 2", "not valid JSON",

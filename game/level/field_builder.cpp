@@ -1,0 +1,123 @@
+#include "game/level/field_builder.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/controllers.h"
+#include "engine/anim/humanoid_skeleton.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_surface.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "game/enemy/enemy_display.h"
+#include "game/magazine/pickup_display.h"
+
+namespace game {
+namespace {
+
+constexpr float kPickupRadius = 0.35f;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+engine::GameObject& Ground(engine::Scene& scene, const char* name, engine::Transform& parent, float width, float length,
+                           const char* material) {
+  engine::GameObject& ground = scene.CreateObject(name, &parent);
+  ground.layer = engine::physics::LayerIndex("Ground");
+  ground.transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
+  ground.AddComponent<engine::physics::BoxCollider>(glm::vec3(width, 1.0f, length));
+  auto& look = ground.AddComponent<engine::MeshRenderer>();
+  look.mesh = "cube";
+  look.sharedMaterials = {material};
+  ground.transform().SetLocalScale(glm::vec3(1.0f));
+  return ground;
+}
+
+void Pickup(engine::Scene& scene, engine::Transform& parent, const PickupPlacement& placed, BulletTypeSO& type) {
+  const std::string key = Lower(type.itemName);
+  engine::GameObject& o = scene.CreateObject("Pickup " + type.itemName, &parent);
+  o.tag = "Pickable";
+  o.layer = engine::physics::LayerIndex("Pickup");
+  o.transform().SetPosition(placed.position);
+  o.AddComponent<engine::physics::SphereCollider>(kPickupRadius);
+  o.AddComponent<engine::physics::Rigidbody>(0.2f);
+  auto& trail = o.AddComponent<engine::TrailRenderer>();
+  engine::GameObject& model = scene.CreateObject("Model", &o.transform());
+  auto& look = model.AddComponent<engine::MeshRenderer>();
+  look.mesh = key;
+  look.sharedMaterials = {key, key + "_metal"};
+  engine::GameObject& glow = scene.CreateObject("GroundParticle", &o.transform());
+  glow.transform().SetLocalPosition({0.0f, -kPickupRadius, 0.0f});
+  auto& particles = glow.AddComponent<engine::ParticleSystem>();
+  particles.loop = true;
+  auto& pickup = o.AddComponent<PickupDisplay>();
+  pickup.bulletTypeSo = &type;
+  pickup.isBonusPickup = placed.bonus;
+  pickup.isActive = placed.active;
+  pickup.trailRenderer = &trail;
+  pickup.groundParticle = &particles;
+  pickup.scaleInMagazine = glm::vec3(0.6f);
+}
+
+void Enemy(engine::Scene& scene, engine::Transform& wave, const EnemyPlacement& placed, int index) {
+  engine::GameObject& o = scene.CreateObject("Enemy " + std::to_string(index), &wave);
+  o.tag = "Enemy";
+  o.layer = engine::physics::LayerIndex("Enemy");
+  o.transform().SetPosition(placed.position);
+  o.transform().LookAt(glm::vec3(0.0f, placed.position.y, 0.0f));
+  o.AddComponent<engine::physics::CapsuleCollider>(0.45f, 1.9f).SetCenter({0.0f, 0.95f, 0.0f});
+  auto& body = o.AddComponent<engine::physics::Rigidbody>(60.0f);
+  body.SetKinematic(true);
+  auto& agent = o.AddComponent<engine::nav::NavMeshAgent>();
+  agent.speed = 1.6f;
+  agent.acceleration = 6.0f;
+  agent.stoppingDistance = 1.0f;
+  engine::anim::BuildHumanoid(scene, o);
+  auto& animator = o.AddComponent<engine::anim::Animator>();
+  animator.SetController(engine::anim::EnemyController());
+  auto& enemy = o.AddComponent<EnemyDisplay>();
+  enemy.agent = &agent;
+  enemy.animator = &animator;
+  o.SetActive(placed.active);
+}
+
+}  // namespace
+
+void BuildField(engine::Scene& scene, const LevelDefinition& def, const GameContent& content, LevelDisplay& level) {
+  engine::GameObject& first = *level.firstPhase;
+  Ground(scene, "Field", first.transform(), def.fieldWidth, def.fieldLength, "ground_field");
+  for (const PickupPlacement& placed : def.pickups)
+    Pickup(scene, first.transform(), placed, *content.bulletTypes[static_cast<std::size_t>(placed.type)]);
+
+  engine::GameObject& second = *level.secondPhase;
+  Ground(scene, "Arena", second.transform(), def.arenaWidth, def.arenaLength, "ground_arena");
+  int enemyIndex = 0;
+  for (std::size_t w = 0; w < def.enemyWaves.size(); ++w) {
+    engine::GameObject& wave = scene.CreateObject("Wave " + std::to_string(w + 1), &second.transform());
+    for (const EnemyPlacement& placed : def.enemyWaves[w]) Enemy(scene, wave.transform(), placed, ++enemyIndex);
+    level.enemyWaves.emplace_back(wave);
+  }
+  // The navigation bake runs before any object is active in play and only sees active surfaces, so the
+  // arena's walkable area lives outside the second-phase root, which stays off until the first phase ends.
+  engine::GameObject& navigation = scene.CreateObject("ArenaNavigation");
+  navigation.AddComponent<engine::nav::NavSurface>().size = {def.arenaWidth, 1.0f, def.arenaLength};
+  navigation.transform().SetPosition({0.0f, -0.5f, 0.0f});
+
+  engine::GameObject& weapon = scene.CreateObject("SecondPhaseWeaponPosition");
+  weapon.transform().SetPosition(def.secondPhaseWeaponPosition);
+  weapon.transform().SetEulerAngles(def.secondPhaseWeaponRotation);
+  level.secondPhaseWeaponPosition = &weapon;
+  engine::GameObject& view = scene.CreateObject("SecondPhaseCameraPosition");
+  view.transform().SetPosition(def.secondPhaseCameraPosition);
+  view.transform().SetEulerAngles(def.secondPhaseCameraRotation);
+  level.secondPhaseCameraPosition = &view;
+  level.lightingEnvironmentSettings = &def.lighting;
+}
+
+}  // namespace game
