@@ -1,9 +1,12 @@
 #include "game/bot/autoplay.h"
 
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "game/bot/steering.h"
+#include "game/core/phase.h"
 
 namespace game {
 
@@ -29,12 +32,34 @@ bool Autoplay::TapButton(std::string_view name, long long frame, std::vector<Eve
   return true;
 }
 
+bool Autoplay::Steer(std::vector<Event>& out) {
+  engine::Scene* scene = engine::Scenes() ? engine::Scenes()->ActiveScene() : nullptr;
+  const auto aim = scene && CurrentPhase() == "first" ? bot::ChooseAim(*scene) : std::nullopt;
+  if (!aim) {
+    if (steering_) out.push_back({Event::Type::PointerUp, engine::input::Key::Unknown, finger_});
+    steering_ = false;
+    return false;
+  }
+  if (!steering_) {
+    finger_ = kTouchPoint;
+    out.push_back({Event::Type::PointerDown, engine::input::Key::Unknown, finger_});
+    steering_ = true;
+    return true;
+  }
+  const engine::Camera* camera = engine::Camera::Main(*scene);
+  const float heading = camera ? camera->transform().EulerAngles().y : 0.0f;
+  finger_ = kTouchPoint + bot::DragFor(aim->direction, heading, kDragPixels);
+  out.push_back({Event::Type::PointerMove, engine::input::Key::Unknown, finger_});
+  return true;
+}
+
 void Autoplay::Poll(long long frame, std::vector<Event>& out) {
   if (frame == releaseFrame_) {
     out.push_back({Event::Type::PointerUp, engine::input::Key::Unknown, releaseAt_});
     return;
   }
   if (frame < nextTapFrame_) return;
+  if (Steer(out)) return;
   // The first match wins: whatever screen is showing has only one of these buttons active.
   for (std::string_view name : {"StartButton", "ContinueButton", "ClaimButton"})
     if (TapButton(name, frame, out)) return;

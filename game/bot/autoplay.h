@@ -1,9 +1,10 @@
 // The built-in player: an input source that plays as a finger would.
 //
-// Each frame it reads the loaded scene and taps what a player would tap: the
-// start button on the start screen, and on the level-end panel the continue
-// button and then the claim button. It never calls game operations itself;
-// everything goes through the input events the window would produce.
+// Each frame it reads the loaded scene and does what a player would: taps the
+// start button, holds a finger down during the first phase and drags it
+// towards the nearest pickup the hero can collect (around locked ones), and on
+// the level-end panel taps continue and then claim. It never calls game
+// operations; everything goes through the input events a window would produce.
 #pragma once
 
 #include <string_view>
@@ -16,17 +17,24 @@ class Autoplay : public engine::input::Source {
  public:
   // Frames between two taps, so every tap is a separate down and up.
   static constexpr int kTapSpacing = 6;
+  // Where the steering finger lands, and how far it drags: past the joystick's travel, so the hero runs.
+  static constexpr glm::vec2 kTouchPoint{270.0f, 260.0f};
+  static constexpr float kDragPixels = 160.0f;
 
   void Poll(long long frame, std::vector<engine::input::Event>& out) override;
   int Taps() const { return taps_; }
 
  private:
   bool TapButton(std::string_view name, long long frame, std::vector<engine::input::Event>& out);
+  // Answers whether the finger is (still) steering.
+  bool Steer(std::vector<engine::input::Event>& out);
 
   long long nextTapFrame_ = 0;
   long long releaseFrame_ = -1;
   glm::vec2 releaseAt_{0.0f};
   int taps_ = 0;
+  bool steering_ = false;
+  glm::vec2 finger_{0.0f};
 };
 
 }  // namespace game
