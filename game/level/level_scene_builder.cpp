@@ -1,12 +1,10 @@
 #include "game/level/level_scene_builder.h"
 
-#include "engine/render/camera.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_loader.h"
 #include "game/level/field_builder.h"
 #include "game/level/level_display.h"
-#include "game/player/player.h"
-#include "game/player/player_input.h"
+#include "game/player/hero_builder.h"
 #include "game/ui/hud_builder.h"
 
 namespace game {
@@ -47,24 +45,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
   display.secondPhase = &secondPhase;
   BuildField(scene, level, content, display);
 
-  engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
-  cameraObject.tag = "MainCamera";
-  cameraObject.AddComponent<engine::Camera>();
-  cameraObject.transform().SetPosition({0.0f, 9.0f, -9.0f});
-  cameraObject.transform().LookAt(glm::vec3(0.0f));
-
-  engine::GameObject& hero = scene.CreateObject("Player");
-  hero.tag = "Player";
-  hero.transform().SetPosition(level.heroStart);
-  auto& player = hero.AddComponent<Player>();
-  // Full stick gives an input vector of length 1 at 60 frames a second.
-  hero.AddComponent<PlayerInput>().sensitivity = 0.6f;
-  if (!content.growthStages.empty()) {
-    const UpgradeSO& first = *content.growthStages.front();
-    player.moveSpeed = first.baseMoveSpeed;
-    hero.transform().SetLocalScale(glm::vec3(first.baseSize));
-  }
-  gm.player = &player;
+  BuildHero(scene, level, content, hud, gm);
 
   BuildSteering(scene, hud);
   gm.upgradeManager = BuildUpgradePanel(scene, hud, content);

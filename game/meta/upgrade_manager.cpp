@@ -46,8 +46,7 @@ void UpgradeManager::UpdateValues(int state, float value) {
       if (gm && gm->timer) gm->timer->AddTime(value);
       break;
     case 1:
-      // The hero's growth picks the sub-levels up (SizeUpAdditiveExtra comes with hero growth).
-      if (gm && gm->player) gm->player->extraSizeUpgradeSubLevel = static_cast<int>(value);
+      if (gm && gm->player) gm->player->SizeUpgrade(value);
       break;
     case 2:
       if (gm && gm->player) gm->player->extraUpgradePowerMultiplier = value;

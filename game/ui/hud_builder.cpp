@@ -144,6 +144,13 @@ Hud BuildHud(engine::Scene& scene) {
   hud.timer = &timer;
 
   BuildProgressPanel(scene, c, gamePanel.transform());
+  engine::GameObject& gauge = Node(scene, "GrowthGauge", gamePanel.transform(), kTop, {0, -400}, {500, 40});
+  Picture(gauge, "bar_back", kPanel);
+  auto& gaugeFill =
+      Picture(Node(scene, "GrowthFill", gauge.transform(), kCentre, {0, 0}, {490, 30}), "bar_fill", kGold);
+  gaugeFill.fillMethod = engine::ui::FillMethod::Horizontal;
+  gaugeFill.SetFillAmount(0.0f);
+  hud.growthGauge = &gaugeFill;
   c.attemptText =
       &Label(Node(scene, "AttemptText", gamePanel.transform(), kTopLeft, {200, -210}, {340, 60}), "Attempt:0", 40);
   engine::GameObject& preview =

@@ -14,6 +14,7 @@ struct Hud {
   engine::Ref<CanvasManager> canvas;
   engine::Ref<Timer> timer;
   engine::Ref<engine::GameObject> startPanel;
+  engine::Ref<engine::ui::Image> growthGauge;  // the hero's progress towards its next stage
 };
 
 // The canvas with its HUD, start screen, notices, level-end panel and coin burst.
