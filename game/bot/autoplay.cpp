@@ -34,7 +34,7 @@ bool Autoplay::TapButton(std::string_view name, long long frame, std::vector<Eve
 
 bool Autoplay::Steer(std::vector<Event>& out) {
   engine::Scene* scene = engine::Scenes() ? engine::Scenes()->ActiveScene() : nullptr;
-  const auto aim = scene && CurrentPhase() == "first" ? bot::ChooseAim(*scene) : std::nullopt;
+  const auto aim = scene && CurrentPhase() == "first" ? bot::ChooseAim() : std::nullopt;
   if (!aim) {
     if (steering_) out.push_back({Event::Type::PointerUp, engine::input::Key::Unknown, finger_});
     steering_ = false;

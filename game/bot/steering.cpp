@@ -7,6 +7,7 @@
 
 #include "engine/scene/scene.h"
 #include "game/core/game_manager.h"
+#include "game/level/level_display.h"
 #include "game/magazine/pickup_display.h"
 #include "game/player/player.h"
 
@@ -24,7 +25,7 @@ bool Collectable(const PickupDisplay& p) {
 
 }  // namespace
 
-std::optional<Aim> ChooseAim(const engine::Scene& scene) {
+std::optional<Aim> ChooseAim() {
   const GameManager* gm = GameManager::instance.Get();
   const Player* hero = gm ? gm->player.Get() : nullptr;
   if (!hero) return std::nullopt;
@@ -32,10 +33,14 @@ std::optional<Aim> ChooseAim(const engine::Scene& scene) {
   const PickupDisplay* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   std::vector<glm::vec3> locked;
-  for (engine::GameObject* o : scene.FindAllWithTag("Pickable")) {
-    const auto* p = o->GetComponent<PickupDisplay>();
-    if (!p) continue;
-    const glm::vec3 at = Flat(o->transform().Position());
+  // The level controller's list of the field's pickups: the same objects a search by tag would find, without
+  // asking every object of the scene for its components each frame.
+  const LevelDisplay* level = LevelDisplay::instance.Get();
+  if (!level) return std::nullopt;
+  for (const auto& ref : level->Pickups()) {
+    const PickupDisplay* p = ref.Get();
+    if (!p || !p->gameObject().ActiveInHierarchy() || !p->gameObject().CompareTag("Pickable")) continue;
+    const glm::vec3 at = Flat(p->transform().Position());
     if (!Collectable(*p)) {
       locked.push_back(at);
       continue;

@@ -7,10 +7,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-namespace engine {
-class Scene;
-}
-
 namespace game::bot {
 
 struct Aim {
@@ -18,8 +14,8 @@ struct Aim {
   glm::vec3 direction;  // unit ground direction to move in, after avoiding locked pickups
 };
 
-// Nothing when the scene has no hero or nothing is left to collect.
-std::optional<Aim> ChooseAim(const engine::Scene& scene);
+// From the running level scene; nothing when it has no hero or nothing is left to collect.
+std::optional<Aim> ChooseAim();
 
 // The screen offset (pixels, y up) a finger must drag from its touch point to move the hero along
 // `direction` on the ground, seen through a camera with this heading (degrees about the vertical).

@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "game/bot/steering.h"
 #include "game/core/game_manager.h"
+#include "game/level/level_display.h"
 #include "game/magazine/pickup_display.h"
 #include "game/player/player.h"
 
@@ -21,6 +22,7 @@ class BotSteeringTest : public ::testing::Test {
     auto& gm = scene.CreateObject("GameManager").AddComponent<game::GameManager>();
     engine::GameObject& heroObject = scene.CreateObject("Player");
     gm.player = &heroObject.AddComponent<game::Player>();
+    scene.CreateObject("LevelDisplay").AddComponent<game::LevelDisplay>();  // gathers the pickups on Awaken
   }
   game::PickupDisplay& Pickup(glm::vec3 at, game::BulletTypeSO& type) {
     engine::GameObject& o = scene.CreateObject("pickup");
@@ -42,7 +44,7 @@ TEST_F(BotSteeringTest, GoesForTheNearestPickupTheHeroCanCollect) {
   game::PickupDisplay& taken = Pickup({0, 0.4f, 2}, open);
   scene.Awaken();
   taken.isPicked = true;
-  const auto aim = game::bot::ChooseAim(scene);
+  const auto aim = game::bot::ChooseAim();
   ASSERT_TRUE(aim);
   EXPECT_EQ(aim->target, glm::vec3(3, 0, 4));
   EXPECT_NEAR(glm::length(aim->direction), 1.0f, 1e-5f);
@@ -53,7 +55,7 @@ TEST_F(BotSteeringTest, StepsAroundALockedPickupOnTheWay) {
   Pickup({0, 0.4f, 10}, open);
   Pickup({0.3f, 0.4f, 5}, locked);  // almost on the straight line, a little to the right
   scene.Awaken();
-  const auto aim = game::bot::ChooseAim(scene);
+  const auto aim = game::bot::ChooseAim();
   ASSERT_TRUE(aim);
   EXPECT_LT(aim->direction.x, -0.1f) << "goes round on the left, away from it";
   EXPECT_GT(aim->direction.z, 0.0f) << "still heads for the target";
@@ -62,7 +64,7 @@ TEST_F(BotSteeringTest, StepsAroundALockedPickupOnTheWay) {
 TEST_F(BotSteeringTest, NothingLeftMeansNoAim) {
   Pickup({0, 0.4f, 5}, locked);
   scene.Awaken();
-  EXPECT_FALSE(game::bot::ChooseAim(scene));
+  EXPECT_FALSE(game::bot::ChooseAim());
 }
 
 TEST(BotDragTest, TheDragTurnsBackIntoTheWantedGroundDirection) {
