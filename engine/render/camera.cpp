@@ -1,5 +1,8 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/application.h"
@@ -7,10 +10,28 @@
 
 namespace engine {
 
+namespace {
+
+// The enabled cameras of one scene.
+struct CameraList {
+  explicit CameraList(Scene&) {}
+  std::vector<Camera*> cameras;
+};
+
+}  // namespace
+
+void Camera::OnEnable() { gameObject().scene().Module<CameraList>().cameras.push_back(this); }
+
+void Camera::OnDisable() {
+  auto& list = gameObject().scene().Module<CameraList>().cameras;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
 Camera* Camera::Main(const Scene& scene) {
-  for (const auto& o : scene.Objects())
-    if (o->IsAlive() && o->ActiveInHierarchy() && o->CompareTag("MainCamera"))
-      if (Camera* c = o->GetComponent<Camera>(); c && c->Enabled()) return c;
+  const CameraList* list = scene.FindModule<CameraList>();
+  if (!list) return nullptr;
+  for (Camera* c : list->cameras)
+    if (c->gameObject().CompareTag("MainCamera")) return c;
   return nullptr;
 }
 

@@ -34,7 +34,8 @@ class Camera : public Cloneable<Camera, Component> {
   ClearFlags clearFlags = ClearFlags::Skybox;
   glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 
-  // The first active, enabled camera on an object tagged "MainCamera", or nullptr.
+  // The first active, enabled camera on an object tagged "MainCamera" (in the order they were enabled), or
+  // nullptr. Cheap: the scene keeps a list of its enabled cameras.
   static Camera* Main(const Scene& scene);
 
   float Aspect() const;
@@ -43,6 +44,10 @@ class Camera : public Cloneable<Camera, Component> {
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   // The ray from the camera through a screen point.
   Ray ScreenPointToRay(const glm::vec3& screen) const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine
