@@ -1,120 +1,23 @@
 // The magazine line: creation, slot choice, spacing by growth stage, parking for the second phase,
 // bullets in quick succession, and the growth of the line when no slot takes a bullet.
-#include <gtest/gtest.h>
+#include "line_fixture.h"
 
-#include <cmath>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <glm/geometric.hpp>
-
-#include "engine/core/clock.h"
-#include "engine/core/log.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/prefs/preference_store.h"
-#include "engine/prefs/prefs.h"
-#include "engine/scene/scene.h"
-#include "engine/tween/tween.h"
-#include "game/core/game_manager.h"
-#include "game/magazine/line_system.h"
-#include "game/magazine/magazine_slot.h"
-#include "game/magazine/magazine_slot_template.h"
-#include "game/magazine/pickup_display.h"
-#include "game/player/player.h"
 
 namespace {
 
-using game::LineSystem;
-using game::MagazineSlot;
-using game::PickupDisplay;
+using namespace magazine_test;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kNear = 1e-3f;
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance, const std::string& what) {
-  EXPECT_LT(glm::distance(actual, expected), tolerance)
-      << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of (" << expected.x << ", "
-      << expected.y << ", " << expected.z << ")";
-}
-
-// A game manager, a hero and its line of three built-in slots anchored at (0, 0, 10), frames run by hand.
-class LineSystemTest : public ::testing::Test {
+// Index 0: 3 x 2 bullets, index 1: 3 x 1.
+class LineSystemTest : public LineFixture {
  protected:
-  void SetUp() override {
-    engine::log::SetEcho(false);
-    engine::prefs::Install(engine::PreferenceStore::InMemory());
-    engine::SetCurrentClock(&clock_);
-    Build();
-  }
-  // A fresh scene, for each case of a table too.
-  void Build() {
-    if (scene) scene->Unload();
-    engine::tween::KillAll();
-    engine::log::Clear();
-    scene = std::make_unique<engine::Scene>("Line");
+  LineSystemTest() : LineFixture({1, 0, 1, 1, 1, 1}) {}
 
-    plain0.itemIndex = 0;
-    other0.itemIndex = 0;  // another type that shares index 0's magazine model
-    plain1.itemIndex = 1;
-    plain3.itemIndex = 3;
-    missile.itemIndex = 2;
-    missile.canExplode = true;
-
-    manager = &scene->CreateObject("GameManager").AddComponent<game::GameManager>();
-    manager->magazineMultiplierByIndex = {1, 0, 1, 1, 1, 1};  // index 0: 3 x 2 bullets, index 1: 3 x 1
-    hero = &scene->CreateObject("Player").AddComponent<game::Player>();
-    manager->player = hero;
-    engine::GameObject& anchor = scene->CreateObject("Line");
-    anchor.transform().SetPosition({0, 0, 10});
-    line = &anchor.AddComponent<LineSystem>();
-    line->pointCount = 3;
-    line->pointPrefab = &game::MagazineSlotTemplate();
-    hero->lineSystem = line;
-  }
-  void TearDown() override {
-    scene->Unload();
-    engine::tween::KillAll();
-    engine::SetCurrentClock(nullptr);
-    engine::log::SetEcho(true);
-  }
-
-  void Start() { scene->Awaken(); }
-  void Frame() {
-    clock_.BeginFrame(0.0f);
-    scene->RunPendingStarts();
-    scene->RunUpdate();
-    scene->RunRoutines();
-    engine::tween::Update(clock_.State().deltaTime);
-    scene->FlushDestroyed();
-  }
-  void Seconds(float s) {
-    for (int i = 0, n = static_cast<int>(std::lround(s / kFrame)); i < n; ++i) Frame();
-  }
-
-  PickupDisplay& Bullet(game::BulletTypeSO& type, glm::vec3 at = {4, 0, 4}) {
-    engine::GameObject& o = scene->CreateObject("Bullet");
-    o.transform().SetPosition(at);
-    auto& bullet = o.AddComponent<PickupDisplay>();
-    bullet.bulletTypeSo = &type;
-    bullet.scaleInMagazine = glm::vec3(0.5f);
-    return bullet;
-  }
-  MagazineSlot& Slot(std::size_t i) const { return *line->points.at(i); }
   int SlotIndexOf(const PickupDisplay& bullet) const {
     for (std::size_t i = 0; i < line->points.size(); ++i)
       if (bullet.placedMagazine.Get() == line->points[i].Get()) return static_cast<int>(i);
     return -1;
   }
-
-  game::BulletTypeSO plain0, other0, plain1, plain3, missile;
-  std::unique_ptr<engine::Scene> scene;
-  game::GameManager* manager = nullptr;
-  game::Player* hero = nullptr;
-  LineSystem* line = nullptr;
-
- private:
-  engine::Clock clock_{kFrame};
 };
 
 TEST_F(LineSystemTest, SlotsStartBehindTheAnchorAlongWorldZAndThenFollowItsHeading) {
