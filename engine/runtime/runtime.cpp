@@ -22,12 +22,7 @@ Runtime::~Runtime() {
 
 void Runtime::Start(int buildIndex) {
   scenes_.LoadScene(buildIndex);
-  ApplySceneChange();
-}
-
-void Runtime::ApplySceneChange() {
-  if (!scenes_.ApplyPendingLoad()) return;
-  for (auto& hook : loadedHooks_) hook(*scenes_.ActiveScene());
+  scenes_.ApplyPendingLoad();
 }
 
 void Runtime::Frame(float realElapsed) {
@@ -38,7 +33,6 @@ void Runtime::Frame(float realElapsed) {
     for (int i = 0; i < steps; ++i) {
       scene->RunFixedUpdate();
       physics::StepScene(*scene, Clock::kFixedStep);
-      for (auto& hook : physicsHooks_) hook(*scene, Clock::kFixedStep);
     }
   }
   input::BeginFrame(clock_.State().frameCount, input_);
@@ -52,10 +46,9 @@ void Runtime::Frame(float realElapsed) {
     nav::UpdateScene(*scene, clock_.State().deltaTime);
     anim::UpdateScene(*scene, clock_.State().deltaTime);
     scene->RunLateUpdate();
-    for (auto& hook : renderHooks_) hook(*scene);
     scene->FlushDestroyed();
   }
-  ApplySceneChange();
+  scenes_.ApplyPendingLoad();
 }
 
 void Runtime::RunFrames(long long frames) {

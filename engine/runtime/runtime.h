@@ -4,19 +4,18 @@
 // every frame in this order (docs/architecture.md explains why):
 //   1. the clock starts the frame and says how many 0.02 s physics steps are due;
 //   2. OnStart of behaviours enabled since the last frame;
-//   3. per physics step: OnFixedUpdate, then the world's step and its contact events, then physics hooks;
+//   3. per physics step: OnFixedUpdate, then the world's step and its contact events;
 //   4. input for this frame, and the interface's pointer events (layout, then clicks);
 //   5. OnUpdate in scene order;
 //   6. routines whose wait is over;
 //   7. tweens;
 //   8. navigation agents, then animation;
 //   9. OnLateUpdate (the camera's late step);
-//  10. the render hooks;
+//  10. drawing (nothing yet: the renderer comes later);
 //  11. deferred destruction, then a requested scene change.
 // A scene's navigation mesh is baked after its builder ran and before its hooks.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,8 +27,6 @@ namespace engine {
 
 class Runtime {
  public:
-  using SceneHook = std::function<void(Scene&)>;
-
   // fixedFrameTime > 0 runs every frame at exactly that length (headless runs, tests).
   Runtime(std::vector<SceneDefinition> buildList, float fixedFrameTime);
   ~Runtime();
@@ -43,26 +40,15 @@ class Runtime {
   void RunFrames(long long frames);
 
   void SetInputSource(input::Source* source) { input_ = source; }
-  // Extra work in the physics phase, after every OnFixedUpdate of a step (the physics world), and before
-  // the end-of-frame clean-up (rendering).
-  void AddPhysicsStepHook(std::function<void(Scene&, float)> hook) { physicsHooks_.push_back(std::move(hook)); }
-  void AddRenderHook(SceneHook hook) { renderHooks_.push_back(std::move(hook)); }
-  // Called right after a scene was loaded and awakened.
-  void AddSceneLoadedHook(SceneHook hook) { loadedHooks_.push_back(std::move(hook)); }
 
   SceneManager& Scenes() { return scenes_; }
   const Clock& GetClock() const { return clock_; }
   Scene* ActiveScene() const { return scenes_.ActiveScene(); }
 
  private:
-  void ApplySceneChange();
-
   Clock clock_;
   SceneManager scenes_;
   input::Source* input_ = nullptr;
-  std::vector<std::function<void(Scene&, float)>> physicsHooks_;
-  std::vector<SceneHook> renderHooks_;
-  std::vector<SceneHook> loadedHooks_;
 };
 
 }  // namespace engine
