@@ -21,3 +21,11 @@ find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
 add_library(recastnavigation INTERFACE)
 target_include_directories(recastnavigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(recastnavigation INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+
+# OpenGL ES 3.0 through libglvnd: GLESv2 for the API, EGL for the headless context.
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
+
+# stb ships headers only, under stb/.
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
+add_library(stb INTERFACE)
+target_include_directories(stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
