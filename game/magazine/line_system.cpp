@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 #include "game/magazine/magazine_slot.h"
@@ -103,6 +104,9 @@ void LineSystem::PlaceBullet(PickupDisplay& bullet) {
     return;
   }
   if (auto* body = bullet.gameObject().GetComponent<engine::physics::Rigidbody>()) engine::Destroy(*body);
+  // A riding bullet touches nothing that cares, and hundreds of colliders dragged along every step cost more than
+  // the rest of the physics: switched off until the bullet is fired.
+  for (auto* collider : bullet.gameObject().GetComponents<engine::physics::Collider>()) collider->SetEnabled(false);
   MagazineSlot* slot = ChooseSlot(bullet);
   if (!slot) slot = GrowLine();
   // The take runs on the line; a line switched off still must not drop the bullet, so the slot runs it then.
