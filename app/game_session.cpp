@@ -6,6 +6,7 @@
 #include "engine/platform/haptics.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
+#include "game/art/art.h"
 #include "game/core/phase.h"
 #include "game/core/prefs_keys.h"
 #include "game/level/level_scene_builder.h"
@@ -16,6 +17,7 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
   std::unique_ptr<GameSession> session(new GameSession());
   try {
     session->data_ = game::LoadGameData(options.contentDir);
+    game::RegisterArt(*session->data_->content);
   } catch (const game::ContentError& e) {
     error = std::string("content error: ") + e.what();
     return nullptr;

@@ -6,15 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/display.h"
 #include "app/game_session.h"
 #include "app/options.h"
 #include "app/sdl_input.h"
 #include "engine/core/application.h"
 #include "engine/input/scripted_source.h"
-#include "engine/prefs/prefs.h"
 #include "game/bot/autoplay.h"
-#include "game/core/phase.h"
-#include "game/core/prefs_keys.h"
 
 namespace {
 
@@ -46,40 +44,80 @@ class CombinedSource : public engine::input::Source {
   std::vector<engine::input::Source*> sources_;
 };
 
-int RunHeadless(app::GameSession& session, const app::Options& options) {
-  long long frames = options.frames;
-  if (frames < 0) frames = static_cast<long long>(std::llround(options.seconds * 60.0));
-  session.Runtime().Start(0);
-  session.Runtime().RunFrames(frames);
-  std::printf("%s\n", session.State().dump().c_str());
-  return 0;
+long long FramesToRun(const app::Options& options) {
+  if (options.frames >= 0) return options.frames;
+  if (options.seconds >= 0.0) return static_cast<long long>(std::llround(options.seconds * 60.0));
+  return -1;
 }
 
-int RunWindowed(app::GameSession& session, const app::Options& options, CombinedSource& input) {
-  app::SdlInput window;
+int SaveScreenshot(const app::Display& display, const app::Options& options) {
+  if (options.screenshotFile.empty()) return 0;
   std::string error;
-  if (!window.Open("Hopshot", options.width, options.height, error)) {
+  if (!display.SaveScreenshot(options.screenshotFile, error)) {
     std::fprintf(stderr, "hopshot: %s\n", error.c_str());
     return 1;
   }
+  return 0;
+}
+
+int RunHeadless(app::GameSession& session, const app::Options& options) {
+  const long long frames = FramesToRun(options);
+  std::unique_ptr<app::Display> display;
+  long long frame = 0;
+  if (!options.screenshotFile.empty()) {
+    std::string error;
+    display = app::Display::OpenHeadless(options.width, options.height, error);
+    if (!display) {
+      std::fprintf(stderr, "hopshot: %s\n", error.c_str());
+      return 1;
+    }
+    session.Runtime().SetDrawHook([&](engine::Scene& scene, float dt) {
+      const bool last = ++frame == frames;
+      display->Frame(scene, dt, last, last);
+    });
+  }
+  session.Runtime().Start(0);
+  session.Runtime().RunFrames(frames);
+  session.Runtime().SetDrawHook(nullptr);
+  std::printf("%s\n", session.State().dump().c_str());
+  return display ? SaveScreenshot(*display, options) : 0;
+}
+
+int RunWindowed(app::GameSession& session, const app::Options& options, CombinedSource& input) {
+  std::string error;
+  auto display = app::Display::OpenWindow(options.width, options.height, error);
+  if (!display) {
+    std::fprintf(stderr, "hopshot: %s\n", error.c_str());
+    return 1;
+  }
+  app::SdlInput window(display->Window());
   input.Add(&window);
+  // A bounded run (--frames, --seconds) ends by itself, as the window test under Xvfb needs.
+  const long long frames = FramesToRun(options);
+  long long frame = 0;
+  session.Runtime().SetDrawHook([&](engine::Scene& scene, float dt) {
+    ++frame;
+    display->Frame(scene, dt, true, frame == frames && !options.screenshotFile.empty());
+  });
   session.Runtime().Start(0);
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!window.QuitRequested()) {
+  while (!window.QuitRequested() && (frames < 0 || frame < frames)) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const float elapsed = static_cast<float>(static_cast<double>(now - last) / frequency);
     last = now;
-    if (!window.Paused()) session.Runtime().Frame(elapsed);
-    window.Present("Hopshot  |  level " + std::to_string(engine::prefs::GetInt(game::keys::kLevel) + 1) +
-                   "  |  coins " + std::to_string(engine::prefs::GetInt(game::keys::kMoney)) + "  |  " +
-                   game::CurrentPhase());
-    const int target = engine::application::TargetFrameRate();
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-    const double budget = 1.0 / target;
-    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    if (window.Paused()) {
+      std::vector<engine::input::Event> dropped;  // only focus and quit matter while paused
+      window.Poll(0, dropped);
+      SDL_Delay(50);
+      continue;
+    }
+    session.Runtime().Frame(elapsed);
+    display->Present();
   }
-  return 0;
+  session.Runtime().SetDrawHook(nullptr);
+  if (frames >= 0) std::printf("%s\n", session.State().dump().c_str());
+  return SaveScreenshot(*display, options);
 }
 
 }  // namespace

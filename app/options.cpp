@@ -16,13 +16,14 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string Usage() {
   return "usage: hopshot [--content DIR] [--data-dir DIR] [--size WxH]\n"
-         "               [--headless (--frames N | --seconds S)] [--seed N] [--autoplay] [--replay FILE] [--record "
-         "FILE]\n"
+         "               [--headless] [--frames N | --seconds S] [--screenshot FILE.png] [--seed N] [--autoplay]\n"
+         "               [--replay FILE] [--record FILE]\n"
          "  --content DIR   read the data assets and level files from DIR (default: the shipped content/)\n"
          "  --data-dir DIR  keep the saved progress and analytics.jsonl in DIR (default: $XDG_DATA_HOME/hopshot)\n"
          "  --headless      no window, a fixed frame time of 1/60 s; prints one JSON line of state at exit\n"
-         "  --frames N      headless: run N frames\n"
-         "  --seconds S     headless: run S simulated seconds\n"
+         "  --frames N      run N frames, then end (needed with --headless)\n"
+         "  --seconds S     run S seconds (simulated when headless), then end\n"
+         "  --screenshot F  write the last frame drawn to F as a PNG (headless: drawn offscreen, no display needed)\n"
          "  --seed N        seed of the random generator (default 1)\n"
          "  --autoplay      the built-in player presses the buttons\n"
          "  --replay FILE   play scripted input from FILE (lines like \"12 tap 270 480\", \"30 key M\")\n"
@@ -49,12 +50,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
-    } else if (a == "--content" || a == "--data-dir" || a == "--replay" || a == "--record") {
+    } else if (a == "--content" || a == "--data-dir" || a == "--replay" || a == "--record" || a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       (a == "--content"    ? o.contentDir
        : a == "--data-dir" ? o.dataDir
        : a == "--replay"   ? o.replayFile
-                           : o.recordFile) = v;
+       : a == "--record"   ? o.recordFile
+                           : o.screenshotFile) = v;
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.frames) || o.frames < 0) {
@@ -90,8 +92,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--headless needs --frames N or --seconds S so the run ends";
     return std::nullopt;
   }
-  if (!o.headless && (o.frames >= 0 || o.seconds >= 0.0)) {
-    error = "--frames and --seconds only apply with --headless";
+  if (o.frames >= 0 && o.seconds >= 0.0) {
+    error = "give --frames or --seconds, not both";
+    return std::nullopt;
+  }
+  if (!o.screenshotFile.empty() && o.frames < 0 && o.seconds < 0.0) {
+    error = "--screenshot needs --frames N or --seconds S to know which frame to keep";
     return std::nullopt;
   }
   return o;

@@ -12,12 +12,13 @@ struct Options {
   std::filesystem::path contentDir;  // empty: the content/ folder of the build
   std::filesystem::path dataDir;     // empty: the user's data folder
   bool headless = false;
-  long long frames = -1;  // headless: frames to run (-1: not given)
-  double seconds = -1.0;  // headless: simulated seconds to run (-1: not given)
+  long long frames = -1;  // frames to run (-1: not given; a window then runs until closed)
+  double seconds = -1.0;  // seconds to run, simulated when headless (-1: not given)
   unsigned long long seed = 1;
   bool autoplay = false;
-  std::filesystem::path replayFile;  // scripted input
-  std::filesystem::path recordFile;  // where to write this run's input as a script
+  std::filesystem::path replayFile;      // scripted input
+  std::filesystem::path recordFile;      // where to write this run's input as a script
+  std::filesystem::path screenshotFile;  // PNG of the last frame drawn; empty: none
   int width = 540;
   int height = 960;
   bool help = false;

@@ -7,41 +7,25 @@ namespace app {
 
 using engine::input::Event;
 
-SdlInput::~SdlInput() {
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-bool SdlInput::Open(const std::string& title, int width, int height, std::string& error) {
+SdlInput::SdlInput(SDL_Window* window) : window_(window) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError() + " (use --headless on a machine without a display)";
-    return false;
-  }
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) engine::log::Warn("window", std::string("no renderer, the window stays blank: ") + SDL_GetError());
   UpdateScreenSize();
-  return true;
 }
 
 void SdlInput::UpdateScreenSize() {
-  int w = 0, h = 0;
+  int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  engine::application::SetScreenSize(w, h);
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return;
+  pixelsPerPoint_ = {static_cast<float>(pw) / static_cast<float>(w), static_cast<float>(ph) / static_cast<float>(h)};
+  engine::application::SetScreenSize(pw, ph);
 }
 
 glm::vec2 SdlInput::ToScreen(float windowX, float windowY) const {
   // SDL counts from the top; the game's screen space has its origin at the bottom-left.
-  return {windowX, static_cast<float>(engine::application::ScreenHeight()) - windowY};
+  return {windowX * pixelsPerPoint_.x,
+          static_cast<float>(engine::application::ScreenHeight()) - windowY * pixelsPerPoint_.y};
 }
 
 void SdlInput::Poll(long long, std::vector<Event>& out) {
@@ -60,7 +44,8 @@ void SdlInput::Poll(long long, std::vector<Event>& out) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) paused_ = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) paused_ = false;
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+          UpdateScreenSize();
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -92,8 +77,9 @@ void SdlInput::Poll(long long, std::vector<Event>& out) {
         } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
           break;
         }
-        const glm::vec2 p = ToScreen(e.tfinger.x * static_cast<float>(engine::application::ScreenWidth()),
-                                     e.tfinger.y * static_cast<float>(engine::application::ScreenHeight()));
+        // Finger positions are fractions of the window.
+        const glm::vec2 p{e.tfinger.x * static_cast<float>(engine::application::ScreenWidth()),
+                          (1.0f - e.tfinger.y) * static_cast<float>(engine::application::ScreenHeight())};
         const Event::Type type = e.type == SDL_FINGERDOWN ? Event::Type::PointerDown
                                  : e.type == SDL_FINGERUP ? Event::Type::PointerUp
                                                           : Event::Type::PointerMove;
@@ -105,17 +91,6 @@ void SdlInput::Poll(long long, std::vector<Event>& out) {
         break;
     }
   }
-}
-
-void SdlInput::Present(const std::string& title) {
-  if (title != title_) {
-    title_ = title;
-    SDL_SetWindowTitle(window_, title.c_str());
-  }
-  if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, 118, 182, 230, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
 }
 
 }  // namespace app

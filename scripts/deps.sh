@@ -8,6 +8,7 @@ HOPSHOT_PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev libsdl2-dev
   libbullet-dev librecast-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
+  xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -35,6 +35,18 @@ Camera* Camera::Main(const Scene& scene) {
   return nullptr;
 }
 
+std::vector<Camera*> Camera::AllEnabled(const Scene& scene) {
+  const CameraList* list = scene.FindModule<CameraList>();
+  if (!list) return {};
+  std::vector<Camera*> cameras = list->cameras;
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return cameras;
+}
+
+int Camera::PixelWidth() const { return application::ScreenWidth(); }
+int Camera::PixelHeight() const { return application::ScreenHeight(); }
+
 float Camera::Aspect() const {
   return static_cast<float>(application::ScreenWidth()) / static_cast<float>(application::ScreenHeight());
 }
@@ -47,8 +59,10 @@ glm::mat4 Camera::ViewMatrix() const {
   return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
 }
 
-glm::mat4 Camera::ProjectionMatrix() const {
-  return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+glm::mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

@@ -24,11 +24,19 @@ std::map<std::string, Entry<T>, std::less<>>& Library() {
   return library;
 }
 
+// Revisions outlive a Clear, so a GPU copy made before it never passes for the mesh registered after it.
+template <typename T>
+std::map<std::string, std::uint64_t, std::less<>>& LastRevisions() {
+  static std::map<std::string, std::uint64_t, std::less<>> revisions;
+  return revisions;
+}
+
 template <typename T>
 T& Put(std::string name, T value) {
+  const std::uint64_t revision = ++LastRevisions<T>()[name];
   auto& entry = Library<T>()[std::move(name)];
   entry.value = std::make_unique<T>(std::move(value));
-  ++entry.revision;
+  entry.revision = revision;
   return *entry.value;
 }
 

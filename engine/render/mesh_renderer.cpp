@@ -1,5 +1,9 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/render/render_lists.h"
+#include "engine/render/trail_points.h"
+#include "engine/scene/game_object.h"
+
 namespace engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
@@ -24,6 +28,15 @@ Material& MeshRenderer::MaterialInstance(std::size_t index) {
 const Material* MeshRenderer::MaterialFor(std::size_t index) const {
   if (index < instances_.size() && instances_[index]) return instances_[index].get();
   return index < sharedMaterials.size() ? FindMaterial(sharedMaterials[index]) : nullptr;
+}
+
+void MeshRenderer::OnEnable() { SceneRenderLists(gameObject().scene()).meshRenderers.Add(this); }
+void MeshRenderer::OnDisable() { SceneRenderLists(gameObject().scene()).meshRenderers.Remove(this); }
+
+void TrailRenderer::OnEnable() { SceneRenderLists(gameObject().scene()).trails.Add(this); }
+void TrailRenderer::OnDisable() {
+  SceneRenderLists(gameObject().scene()).trails.Remove(this);
+  ForgetTrail(gameObject().scene(), *this);
 }
 
 }  // namespace engine

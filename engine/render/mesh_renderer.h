@@ -30,6 +30,11 @@ class MeshRenderer : public Cloneable<MeshRenderer, Component> {
   // The material drawn for sub-mesh `index`: the instance, else the shared one, else nullptr.
   const Material* MaterialFor(std::size_t index) const;
 
+ protected:
+  // Keep the scene's list of what the renderer draws (render_lists.h).
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   std::vector<std::unique_ptr<Material>> instances_;
 };
@@ -42,6 +47,11 @@ class TrailRenderer : public Cloneable<TrailRenderer, Component> {
   float time = 0.3f;  // seconds a point of the trail lasts
   float width = 0.2f;
   std::string material = "Trail";
+
+ protected:
+  // Keep the scene's list of trails; a disabled trail loses its points.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

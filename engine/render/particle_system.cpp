@@ -1,8 +1,27 @@
 #include "engine/render/particle_system.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
 #include "engine/core/clock.h"
+#include "engine/render/render_lists.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
+namespace {
+
+constexpr float kGravity = 9.81f;
+
+std::uint32_t Seed(const std::string& name, int play) {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  h ^= static_cast<std::uint32_t>(play) * 0x9E3779B9u;
+  return h ? h : 1u;
+}
+
+}  // namespace
 
 void ParticleSystem::Play() {
   startedAt_ = Time().time;
@@ -15,6 +34,74 @@ void ParticleSystem::Stop() { stopped_ = true; }
 bool ParticleSystem::IsPlaying() const {
   if (stopped_ || startedAt_ < 0.0) return false;
   return loop || Time().time < startedAt_ + duration;
+}
+
+void ParticleSystem::OnEnable() {
+  SceneRenderLists(gameObject().scene()).particleSystems.Add(this);
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+  SceneRenderLists(gameObject().scene()).particleSystems.Remove(this);
+  particles_.clear();
+}
+
+float ParticleSystem::NextUnit() {
+  // xorshift32: tiny, and ours alone.
+  random_ ^= random_ << 13;
+  random_ ^= random_ >> 17;
+  random_ ^= random_ << 5;
+  return static_cast<float>(random_ >> 8) * (1.0f / 16777216.0f);
+}
+
+void ParticleSystem::Emit(int count) {
+  const glm::vec3 centre = transform().Position();
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    // A uniform direction, then a point inside the sphere along it.
+    const float z = NextUnit() * 2.0f - 1.0f;
+    const float angle = NextUnit() * 6.2831853f;
+    const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    const glm::vec3 direction{ring * std::cos(angle), z, ring * std::sin(angle)};
+    const float depth = std::cbrt(NextUnit()) * shapeRadius;
+    Particle p;
+    p.position = centre + direction * depth;
+    p.velocity = direction * startSpeed;
+    p.lifetime = std::max(startLifetime, 1e-3f);
+    p.size = startSize;
+    particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::Simulate(float deltaTime) {
+  deltaTime = std::max(deltaTime, 0.0f);
+  for (Particle& p : particles_) {
+    p.age += deltaTime;
+    p.velocity.y -= kGravity * gravityModifier * deltaTime;
+    p.position += p.velocity * deltaTime;
+  }
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
+
+  if (simulatedPlay_ != playCount_) {
+    simulatedPlay_ = playCount_;
+    random_ = Seed(gameObject().name, playCount_);
+    playTime_ = 0.0f;
+    emitDebt_ = 0.0f;
+    if (!stopped_) Emit(burstCount);
+    return;
+  }
+  if (stopped_ || (!loop && playTime_ >= duration)) return;
+  playTime_ += deltaTime;
+  if (loop && duration > 0.0f && playTime_ >= duration) {
+    playTime_ = std::fmod(playTime_, duration);
+    Emit(burstCount);
+  }
+  if (!loop && playTime_ > duration) return;
+  emitDebt_ += rateOverTime * deltaTime;
+  const int due = static_cast<int>(emitDebt_);
+  emitDebt_ -= static_cast<float>(due);
+  Emit(due);
 }
 
 }  // namespace engine

@@ -46,6 +46,7 @@ void Runtime::Frame(float realElapsed) {
     nav::UpdateScene(*scene, clock_.State().deltaTime);
     anim::UpdateScene(*scene, clock_.State().deltaTime);
     scene->RunLateUpdate();
+    if (draw_) draw_(*scene, clock_.State().deltaTime);
     scene->FlushDestroyed();
   }
   scenes_.ApplyPendingLoad();

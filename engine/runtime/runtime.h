@@ -11,11 +11,12 @@
 //   7. tweens;
 //   8. navigation agents, then animation;
 //   9. OnLateUpdate (the camera's late step);
-//  10. drawing (nothing yet: the renderer comes later);
+//  10. drawing: the draw hook, if one is set (the app renders; headless runs have none);
 //  11. deferred destruction, then a requested scene change.
 // A scene's navigation mesh is baked after its builder ran and before its hooks.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,10 @@ class Runtime {
   void RunFrames(long long frames);
 
   void SetInputSource(input::Source* source) { input_ = source; }
+  // Called once per frame with the active scene and the frame's delta time, after the late step and before
+  // destruction and scene changes. Empty: nothing is drawn.
+  using DrawHook = std::function<void(Scene&, float deltaTime)>;
+  void SetDrawHook(DrawHook hook) { draw_ = std::move(hook); }
 
   SceneManager& Scenes() { return scenes_; }
   const Clock& GetClock() const { return clock_; }
@@ -49,6 +54,7 @@ class Runtime {
   Clock clock_;
   SceneManager scenes_;
   input::Source* input_ = nullptr;
+  DrawHook draw_;
 };
 
 }  // namespace engine

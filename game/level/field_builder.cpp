@@ -1,8 +1,5 @@
 #include "game/level/field_builder.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/anim/animator.h"
 #include "engine/anim/controllers.h"
 #include "engine/anim/humanoid_skeleton.h"
@@ -13,6 +10,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/art/art_names.h"
 #include "game/enemy/enemy_display.h"
 #include "game/magazine/pickup_display.h"
 
@@ -21,26 +19,25 @@ namespace {
 
 constexpr float kPickupRadius = 0.35f;
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 engine::GameObject& Ground(engine::Scene& scene, const char* name, engine::Transform& parent, float width, float length,
-                           const char* material) {
+                           const char* material, const std::string& mesh, const std::string& surroundings) {
   engine::GameObject& ground = scene.CreateObject(name, &parent);
   ground.layer = engine::physics::LayerIndex("Ground");
   ground.transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
   ground.AddComponent<engine::physics::BoxCollider>(glm::vec3(width, 1.0f, length));
   auto& look = ground.AddComponent<engine::MeshRenderer>();
-  look.mesh = "cube";
+  look.mesh = mesh;
   look.sharedMaterials = {material};
+  look.castShadows = false;  // nothing lies under it
   ground.transform().SetLocalScale(glm::vec3(1.0f));
+  // The border, the bank and the scenery around: looks only, no collider.
+  auto& around = scene.CreateObject("Surroundings", &ground.transform()).AddComponent<engine::MeshRenderer>();
+  around.mesh = surroundings;
+  around.sharedMaterials = {art::kSceneryMaterial};
   return ground;
 }
 
 void Pickup(engine::Scene& scene, engine::Transform& parent, const PickupPlacement& placed, BulletTypeSO& type) {
-  const std::string key = Lower(type.itemName);
   engine::GameObject& o = scene.CreateObject("Pickup " + type.itemName, &parent);
   o.tag = "Pickable";
   o.layer = engine::physics::LayerIndex("Pickup");
@@ -50,8 +47,8 @@ void Pickup(engine::Scene& scene, engine::Transform& parent, const PickupPlaceme
   auto& trail = o.AddComponent<engine::TrailRenderer>();
   engine::GameObject& model = scene.CreateObject("Model", &o.transform());
   auto& look = model.AddComponent<engine::MeshRenderer>();
-  look.mesh = key;
-  look.sharedMaterials = {key, key + "_metal"};
+  look.mesh = art::PickupMesh(type);
+  look.sharedMaterials = {art::PickupMaterial(type), art::PickupMetalMaterial(type)};
   engine::GameObject& glow = scene.CreateObject("GroundParticle", &o.transform());
   glow.transform().SetLocalPosition({0.0f, -kPickupRadius, 0.0f});
   auto& particles = glow.AddComponent<engine::ParticleSystem>();
@@ -78,7 +75,13 @@ void Enemy(engine::Scene& scene, engine::Transform& wave, const EnemyPlacement& 
   agent.speed = 1.6f;
   agent.acceleration = 6.0f;
   agent.stoppingDistance = 1.0f;
-  engine::anim::BuildHumanoid(scene, o);
+  const engine::anim::HumanoidSkeleton& skeleton = engine::anim::BuildHumanoid(scene, o);
+  for (engine::anim::HumanBone bone : engine::anim::kAllHumanBones)
+    if (engine::Transform* t = skeleton.Bone(bone)) {
+      auto& part = t->gameObject().AddComponent<engine::MeshRenderer>();
+      part.mesh = art::EnemyPartMesh(bone);
+      part.sharedMaterials = {art::kEnemyBodyMaterial};
+    }
   auto& animator = o.AddComponent<engine::anim::Animator>();
   animator.SetController(engine::anim::EnemyController());
   auto& enemy = o.AddComponent<EnemyDisplay>();
@@ -91,12 +94,14 @@ void Enemy(engine::Scene& scene, engine::Transform& wave, const EnemyPlacement& 
 
 void BuildField(engine::Scene& scene, const LevelDefinition& def, const GameContent& content, LevelDisplay& level) {
   engine::GameObject& first = *level.firstPhase;
-  Ground(scene, "Field", first.transform(), def.fieldWidth, def.fieldLength, "ground_field");
+  Ground(scene, "Field", first.transform(), def.fieldWidth, def.fieldLength, art::kFieldMaterial,
+         art::FieldGroundMesh(def), art::FieldSurroundingsMesh(def));
   for (const PickupPlacement& placed : def.pickups)
     Pickup(scene, first.transform(), placed, *content.bulletTypes[static_cast<std::size_t>(placed.type)]);
 
   engine::GameObject& second = *level.secondPhase;
-  Ground(scene, "Arena", second.transform(), def.arenaWidth, def.arenaLength, "ground_arena");
+  Ground(scene, "Arena", second.transform(), def.arenaWidth, def.arenaLength, art::kArenaMaterial,
+         art::ArenaGroundMesh(def), art::ArenaSurroundingsMesh(def));
   int enemyIndex = 0;
   for (std::size_t w = 0; w < def.enemyWaves.size(); ++w) {
     engine::GameObject& wave = scene.CreateObject("Wave " + std::to_string(w + 1), &second.transform());

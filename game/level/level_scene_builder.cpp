@@ -1,5 +1,9 @@
 #include "game/level/level_scene_builder.h"
 
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/render_settings.h"
+#include "game/art/art_names.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_loader.h"
 #include "game/level/field_builder.h"
@@ -9,11 +13,36 @@
 
 namespace game {
 
+namespace {
+
+// The first phase's look: a clear day, the field fading into the sky's horizon. The second phase switches to the
+// level's own lighting.
+void FirstPhaseLook(engine::Scene& scene) {
+  engine::GameObject& sun = scene.CreateObject("Directional Light");
+  sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+  sun.AddComponent<engine::Light>();
+
+  engine::RenderSettings look;
+  look.skybox = art::kDaySky;
+  look.ambientSkyColor = {0.62f, 0.7f, 0.85f, 1.0f};
+  look.ambientEquatorColor = {0.55f, 0.55f, 0.55f, 1.0f};
+  look.ambientGroundColor = {0.35f, 0.3f, 0.26f, 1.0f};
+  look.fog = true;
+  if (const engine::Material* sky = engine::FindMaterial(art::kDaySky))
+    look.fogColor = sky->GetVector("_HorizonColor", look.fogColor);
+  look.fogStartDistance = 30.0f;
+  look.fogEndDistance = 110.0f;
+  engine::CurrentRenderSettings() = look;
+}
+
+}  // namespace
+
 void BuildBootScene(engine::Scene& scene) { scene.CreateObject("SceneLoader").AddComponent<SceneLoader>(); }
 
 void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameData& data) {
   const GameContent& content = *data.content;
   Hud hud = BuildHud(scene);
+  FirstPhaseLook(scene);
 
   engine::GameObject& managerObject = scene.CreateObject("GameManager");
   auto& gm = managerObject.AddComponent<GameManager>();

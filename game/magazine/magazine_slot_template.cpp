@@ -4,8 +4,10 @@
 #include <map>
 #include <string>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/templates.h"
+#include "game/art/art_names.h"
 #include "game/magazine/magazine_slot.h"
 
 namespace game {
@@ -18,12 +20,18 @@ engine::GameObject& MagazineSlotTemplate(int magazineModelCount) {
   engine::Scene& store = engine::TemplateStore();
   engine::GameObject& root = store.CreateObject("MagazineSlot");
   auto& slot = root.AddComponent<MagazineSlot>();
+  auto& wagon = root.AddComponent<engine::MeshRenderer>();
+  wagon.mesh = art::kMagazineSlotMesh;
+  wagon.sharedMaterials = {art::kMagazineSlotMaterial};
 
   engine::GameObject& particle = store.CreateObject("FullParticle", &root.transform());
   slot.particleSystem = &particle.AddComponent<engine::ParticleSystem>();
 
   for (int i = 0; i < magazineModelCount; ++i) {
     engine::GameObject& model = store.CreateObject("Magazine" + std::to_string(i), &root.transform());
+    auto& look = model.AddComponent<engine::MeshRenderer>();
+    look.mesh = art::MagazineMesh(i);
+    look.sharedMaterials = {art::kMagazineMaterial};
     auto& magazine = model.AddComponent<Magazine>();
     for (int p = 0; p < kStackingPointsPerMagazine; ++p) {
       engine::GameObject& point = store.CreateObject("BulletSlot" + std::to_string(p), &model.transform());

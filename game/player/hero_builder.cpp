@@ -1,5 +1,7 @@
 #include "game/player/hero_builder.h"
 
+#include <cmath>
+
 #include "engine/anim/blend_shapes.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
@@ -8,6 +10,8 @@
 #include "engine/render/follow_camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/art/art_names.h"
+#include "game/art/magazine_models.h"
 #include "game/combat/weapon_display.h"
 #include "game/magazine/line_system.h"
 #include "game/magazine/magazine_slot_template.h"
@@ -16,7 +20,6 @@
 namespace game {
 namespace {
 
-constexpr int kLevelModels = 3;
 constexpr float kHeroRadius = 0.6f;
 constexpr int kSlots = 8;
 
@@ -29,17 +32,39 @@ void Weapon(engine::Scene& scene, engine::Transform& hero, PurchasableSO& record
   weapon.barrelEnd = &scene.CreateObject("BarrelEnd", &o.transform());
   weapon.barrelEnd->transform().SetLocalPosition({0.0f, 0.1f, 0.8f});
   weapon.magazineSlotPosition = &scene.CreateObject("MagazineSlotPosition", &o.transform());
-  for (int l = 0; l < kLevelModels; ++l) {
+  auto& body = o.AddComponent<engine::MeshRenderer>();
+  body.mesh = art::WeaponBaseMesh(index);
+  body.sharedMaterials = {art::kWeaponMaterial};
+  for (int l = 0; l < art::kWeaponLevelModels; ++l) {
     engine::GameObject& model = scene.CreateObject("Level" + std::to_string(l), &o.transform());
-    model.AddComponent<engine::MeshRenderer>().mesh = "weapon" + std::to_string(index) + "_level" + std::to_string(l);
-    weapon.levels.emplace_back(&model.AddComponent<engine::anim::BlendShapes>(std::vector<std::string>{"Grow"}));
+    auto& look = model.AddComponent<engine::MeshRenderer>();
+    look.mesh = art::WeaponLevelMesh(index, l);
+    look.sharedMaterials = {art::kWeaponMaterial};
+    weapon.levels.emplace_back(
+        &model.AddComponent<engine::anim::BlendShapes>(std::vector<std::string>{art::kGrowShape}));
   }
   player.weapons.emplace_back(&weapon);
 
   engine::GameObject& broken = scene.CreateObject("Destroyed " + record.itemName, &hero);
   auto& destroyed = broken.AddComponent<DestroyedWeapon>();
-  for (int l = 0; l < kLevelModels; ++l)
-    destroyed.pieces.emplace_back(&scene.CreateObject("Piece" + std::to_string(l), &broken.transform()));
+  // The wreck: the body dropped on the ground beside the hero, its parts scattered round it.
+  engine::GameObject& wreck = scene.CreateObject("Wreck", &broken.transform());
+  wreck.transform().SetLocalPosition({0.5f, 0.12f, 0.45f});
+  wreck.transform().SetLocalEulerAngles({0.0f, 35.0f, 80.0f});
+  auto& wreckLook = wreck.AddComponent<engine::MeshRenderer>();
+  wreckLook.mesh = art::WeaponBaseMesh(index);
+  wreckLook.sharedMaterials = {art::kWeaponMaterial};
+  for (int l = 0; l < art::kWeaponLevelModels; ++l) {
+    engine::GameObject& piece = scene.CreateObject("Piece" + std::to_string(l), &broken.transform());
+    const float turn = 70.0f * static_cast<float>(l);
+    piece.transform().SetLocalPosition(
+        {0.3f + 0.35f * static_cast<float>(l), 0.05f, 0.9f - 0.3f * static_cast<float>(l)});
+    piece.transform().SetLocalEulerAngles({25.0f, turn, 60.0f});
+    auto& look = piece.AddComponent<engine::MeshRenderer>();
+    look.mesh = art::WeaponLevelMesh(index, l);
+    look.sharedMaterials = {art::kWeaponMaterial};
+    destroyed.pieces.emplace_back(&piece);
+  }
   broken.SetActive(false);
   player.destroyedWeapons.emplace_back(&destroyed);
 }
@@ -58,7 +83,11 @@ Player& BuildHero(engine::Scene& scene, const LevelDefinition& level, const Game
   cameraObject.AddComponent<engine::Camera>();
   const glm::vec3 firstView = content.growthStages.front()->cameraPos;
   cameraObject.transform().SetLocalPosition(firstView);
-  cameraObject.transform().LookAt(rig.transform().Position());  // every stage's view lies on this line
+  // Looks over the hero towards the horizon, so the sky shows above the field. Every stage's view lies on one line
+  // through the hero and the camera never turns, so the hero keeps its place on screen as the view widens.
+  constexpr float kPitch = glm::radians(22.0f);
+  cameraObject.transform().LookAt(cameraObject.transform().Position() +
+                                  glm::vec3(0.0f, -std::sin(kPitch), std::cos(kPitch)));
 
   engine::GameObject& hero = scene.CreateObject("Player");
   hero.tag = "Player";
@@ -69,7 +98,9 @@ Player& BuildHero(engine::Scene& scene, const LevelDefinition& level, const Game
   auto& body = hero.AddComponent<engine::physics::Rigidbody>();
   body.SetKinematic(true);
   body.SetUseGravity(false);
-  hero.AddComponent<engine::MeshRenderer>().mesh = "hero";
+  auto& look = hero.AddComponent<engine::MeshRenderer>();
+  look.mesh = art::kHeroMesh;
+  look.sharedMaterials = {art::kHeroMaterial};
   auto& player = hero.AddComponent<Player>();
   // Full stick gives an input vector of length 1 at 60 frames a second.
   hero.AddComponent<PlayerInput>().sensitivity = 0.6f;
@@ -86,7 +117,7 @@ Player& BuildHero(engine::Scene& scene, const LevelDefinition& level, const Game
 
   // The anchor rides just behind the hero; the slots are made at the scene's top level when it activates.
   engine::GameObject& lineObject = scene.CreateObject("LineSystem", &hero.transform());
-  lineObject.transform().SetLocalPosition({0.0f, 0.0f, -0.5f});
+  lineObject.transform().SetLocalPosition({0.0f, art::kSlotRideHeight, -0.5f});  // wagons ride on their wheels
   auto& line = lineObject.AddComponent<LineSystem>();
   line.pointCount = kSlots;
   line.pointPrefab = &MagazineSlotTemplate(static_cast<int>(content.bulletTypes.size()));

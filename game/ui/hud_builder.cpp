@@ -154,7 +154,7 @@ Hud BuildHud(engine::Scene& scene) {
   c.attemptText =
       &Label(Node(scene, "AttemptText", gamePanel.transform(), kTopLeft, {200, -210}, {340, 60}), "Attempt:0", 40);
   engine::GameObject& preview =
-      Node(scene, "NextBulletUnlock", gamePanel.transform(), kTopRight, {-120, -230}, {140, 140});
+      Node(scene, "NextBulletUnlock", gamePanel.transform(), kTopRight, {-250, -230}, {120, 120});
   c.nextBulletUnlock = &Picture(preview, "");
   c.onUiObjectParent = &Fill(scene, "OnUiObjectParent", gamePanel.transform());
   BuildNotices(scene, c, gamePanel.transform());

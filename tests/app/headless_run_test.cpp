@@ -3,11 +3,16 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
+// The one place the test reads PNG files.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
 namespace {
 
@@ -18,8 +23,9 @@ struct Result {
   std::string out;
 };
 
-Result RunHopshot(const std::string& args) {
-  const std::string command = std::string(HOPSHOT_BINARY) + " " + args + " 2>&1";
+// `wrapper` runs the executable under another command (xvfb-run).
+Result RunHopshot(const std::string& args, const std::string& wrapper = "") {
+  const std::string command = wrapper + std::string(HOPSHOT_BINARY) + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   Result r{-1, ""};
   if (!pipe) return r;
@@ -42,6 +48,27 @@ nlohmann::json LastJson(const std::string& out) {
     start = end + 1;
   }
   return found;
+}
+
+// The picture's size and how many distinct colours it has (a blank frame has one).
+struct Picture {
+  int width = 0, height = 0, colours = 0;
+};
+
+Picture ReadPicture(const fs::path& file) {
+  Picture p;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 4);
+  if (!pixels) return p;
+  std::set<std::uint32_t> seen;
+  for (int i = 0; i < p.width * p.height && seen.size() < 1000; i += 7) {
+    std::uint32_t c;
+    std::memcpy(&c, pixels + 4 * i, 4);
+    seen.insert(c);
+  }
+  stbi_image_free(pixels);
+  p.colours = static_cast<int>(seen.size());
+  return p;
 }
 
 class HeadlessRunTest : public ::testing::Test {
@@ -121,10 +148,38 @@ TEST_F(HeadlessRunTest, BadContentStopsBeforeAnySceneWithOneLine) {
 }
 
 TEST_F(HeadlessRunTest, BadOptionsAreRefusedWithUsageCode) {
-  for (const char* args : {"--headless", "--frames 10", "--headless --frames -3", "--bogus"}) {
+  for (const char* args : {"--headless", "--frames 10 --seconds 2", "--headless --frames -3", "--bogus",
+                           "--headless --screenshot out.png", "--screenshot"}) {
     const Result r = RunHopshot(args);
     EXPECT_EQ(r.exitCode, 64) << args << ": " << r.out;
   }
+}
+
+TEST_F(HeadlessRunTest, ScreenshotIsDrawnWithoutAnyDisplay) {
+  const fs::path shot = dir / "shot.png";
+  const Result r = RunHopshot("--headless --frames 20 --size 270x480 --screenshot " + shot.string() + " --data-dir " +
+                              (dir / "data").string() + " </dev/null");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const Picture p = ReadPicture(shot);
+  EXPECT_EQ(p.width, 270);
+  EXPECT_EQ(p.height, 480);
+  EXPECT_GT(p.colours, 50) << "a drawn level has many colours";
+}
+
+// The window path as a player starts it, on a virtual display.
+TEST_F(HeadlessRunTest, WindowOpensDrawsAndClosesUnderXvfb) {
+  ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0) << "xvfb-run is missing: scripts/deps.sh installs xvfb";
+  const fs::path shot = dir / "window.png";
+  const Result r =
+      RunHopshot("--frames 60 --autoplay --screenshot " + shot.string() + " --data-dir " + (dir / "data").string(),
+                 "xvfb-run -a -s '-screen 0 1080x1920x24' ");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const nlohmann::json state = LastJson(r.out);
+  EXPECT_EQ(state.value("frames", 0), 60) << r.out;
+  const Picture p = ReadPicture(shot);
+  EXPECT_EQ(p.width, 540);
+  EXPECT_EQ(p.height, 960);
+  EXPECT_GT(p.colours, 50);
 }
 
 }  // namespace

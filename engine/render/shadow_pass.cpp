@@ -1,0 +1,145 @@
+#include "engine/render/shadow_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/gl/texture_binding.h"
+#include "engine/render/shader_library.h"
+
+namespace engine {
+namespace {
+
+// How far behind the view the box reaches for casters (tall things off screen still cast into it).
+constexpr float kMaxCasterReach = 100.0f;
+
+glm::mat4 LightView(const glm::vec3& direction) {
+  const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  return glm::lookAt(glm::vec3(0.0f), direction, up);
+}
+
+}  // namespace
+
+glm::mat4 FitShadowBox(const glm::vec3 (&corners)[8], const glm::vec3& lightDirection,
+                       const std::vector<DrawItem>& casters, int mapSize, float* worldTexel) {
+  const glm::mat4 view = LightView(glm::normalize(lightDirection));
+  glm::vec3 lo(std::numeric_limits<float>::max());
+  glm::vec3 hi(std::numeric_limits<float>::lowest());
+  for (const glm::vec3& c : corners) {
+    const glm::vec3 p(view * glm::vec4(c, 1.0f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  // Whole texels only: the box slides by texel steps and the shadows hold still.
+  const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(std::max(mapSize, 1));
+  if (worldTexel) *worldTexel = texel;
+  if (texel > 0.0f) {
+    lo.x = std::floor(lo.x / texel) * texel;
+    lo.y = std::floor(lo.y / texel) * texel;
+    hi.x = lo.x + std::ceil((hi.x - lo.x) / texel) * texel;
+    hi.y = lo.y + std::ceil((hi.y - lo.y) / texel) * texel;
+  }
+  // Eye space looks down -z: the light is on the +z side. Reach towards it for casters over the box.
+  float towardsLight = hi.z;
+  for (const DrawItem& item : casters) {
+    const glm::vec3 p(view * glm::vec4(item.centre, 1.0f));
+    if (p.x + item.radius < lo.x || p.x - item.radius > hi.x || p.y + item.radius < lo.y || p.y - item.radius > hi.y)
+      continue;
+    towardsLight = std::max(towardsLight, p.z + item.radius);
+  }
+  towardsLight = std::min(towardsLight, hi.z + kMaxCasterReach) + 0.5f;
+  return glm::ortho(lo.x, hi.x, lo.y, hi.y, -towardsLight, -lo.z + 0.5f) * view;
+}
+
+bool ShadowPass::Ensure(int size) {
+  if (framebuffer_ && size == size_) return true;
+  if (!framebuffer_) {
+    glGenFramebuffers(1, &framebuffer_);
+    glGenTextures(1, &map_.texture);
+  }
+  size_ = size;
+  const gl::ScopedTextureBinding keep;
+  glBindTexture(GL_TEXTURE_2D, map_.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map_.texture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log::Error("render", "shadow map " + std::to_string(size) + " incomplete: shadows off");
+    return false;
+  }
+  return true;
+}
+
+const ShadowMap& ShadowPass::Render(const std::vector<DrawItem>& items, const glm::vec3 (&cameraCorners)[8],
+                                    const glm::vec3& lightDirection, int mapSize, ShaderLibrary& shaders) {
+  if (!Ensure(mapSize)) {
+    map_.texelSize = 0.0f;
+    return map_;
+  }
+  std::vector<DrawItem> casters;
+  for (const DrawItem& item : items)
+    if (item.castShadows) casters.push_back(item);
+  const glm::mat4 lightViewProjection = FitShadowBox(cameraCorners, lightDirection, casters, mapSize, &map_.worldTexel);
+  const glm::mat4 toMap =
+      glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  map_.matrix = toMap * lightViewProjection;
+  map_.texelSize = 1.0f / static_cast<float>(mapSize);
+
+  std::vector<DrawRun> runs;
+  BuildOpaqueRuns(casters, Frustum::FromMatrix(lightViewProjection), runs, instanceData_);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, mapSize, mapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  if (!runs.empty()) {
+    const gl::ShaderProgram& program = shaders.Builtin("Hidden/ShadowDepth");
+    program.Use();
+    program.Set("uViewProjection", lightViewProjection);
+    instances_.Upload(instanceData_);
+    for (const DrawRun& run : runs) {
+      const gl::GpuMesh& mesh = *run.item->mesh;
+      const gl::GpuMesh::Range& range = mesh.submeshes[run.item->submesh];
+      glBindVertexArray(mesh.vertexArray);
+      instances_.BindFrom(run.first);
+      glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                              reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * 4),
+                              static_cast<GLsizei>(run.count));
+    }
+    glBindVertexArray(0);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return map_;
+}
+
+void ShadowPass::Destroy() {
+  if (framebuffer_) {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &map_.texture);
+  }
+  instances_.Destroy();
+  framebuffer_ = 0;
+  size_ = 0;
+  map_ = ShadowMap{};
+}
+
+}  // namespace engine

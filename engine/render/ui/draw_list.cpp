@@ -1,0 +1,178 @@
+#include "engine/render/ui/draw_list.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/ui/button_look.h"
+#include "engine/render/ui/fonts.h"
+#include "engine/render/ui/shapes.h"
+#include "engine/render/ui/text_layout.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace engine::ui_draw {
+namespace {
+
+// The enabled graphic on a mask's object that gives the mask its shape, or nullptr.
+const ui::Graphic* MaskGraphic(const ui::Mask& mask) {
+  for (const ui::Graphic* g : mask.gameObject().GetComponents<ui::Graphic>())
+    if (g->Enabled()) return g;
+  return nullptr;
+}
+
+// Whether a mask on the same object hides this graphic (showMaskGraphic off).
+bool HiddenByOwnMask(const ui::Graphic& graphic) {
+  for (const ui::Mask* m : graphic.gameObject().GetComponents<ui::Mask>())
+    if (!m->showMaskGraphic && m->Clips() && MaskGraphic(*m) == &graphic) return true;
+  return false;
+}
+
+class Builder {
+ public:
+  explicit Builder(DrawList& list) : list_(list) {}
+
+  void AddCanvas(const ui::Canvas& canvas, const glm::mat4& viewProjection) {
+    canvas_ = list_.canvases.size();
+    worldSpace_ = canvas.renderMode == ui::RenderMode::WorldSpace;
+    scaleFactor_ = canvas.ScaleFactor();
+    list_.canvases.push_back({&canvas, worldSpace_, viewProjection});
+    for (const ui::Graphic* graphic : ui::GraphicsInDrawOrder(canvas)) {
+      const std::vector<const ui::Mask*> masks = ui::EnclosingMasks(graphic->gameObject());
+      EnterMasks(masks);
+      if (!HiddenByOwnMask(*graphic)) AddGraphic(*graphic, static_cast<int>(masks.size()));
+    }
+    EnterMasks({});
+  }
+
+ private:
+  struct OpenMask {
+    const ui::Mask* mask;
+    DrawItem push;
+  };
+
+  // Pops the open masks that `masks` (outermost first) does not share, then pushes the new ones.
+  void EnterMasks(const std::vector<const ui::Mask*>& masks) {
+    std::size_t shared = 0;
+    while (shared < open_.size() && shared < masks.size() && open_[shared].mask == masks[shared]) ++shared;
+    while (open_.size() > shared) {
+      DrawItem pop = open_.back().push;
+      pop.kind = DrawItem::Kind::MaskPop;
+      list_.items.push_back(pop);
+      open_.pop_back();
+    }
+    for (std::size_t i = shared; i < masks.size(); ++i) {
+      const ui::Mask& mask = *masks[i];
+      DrawItem push;
+      push.kind = DrawItem::Kind::MaskPush;
+      push.mask = &mask;
+      push.graphic = MaskGraphic(mask);
+      push.canvas = canvas_;
+      push.maskDepth = static_cast<int>(i);
+      if (push.graphic) {
+        AppendShape(*push.graphic, {}, push);
+      } else {
+        Shape quad;
+        quad.AddQuad(mask.gameObject().GetComponent<ui::RectTransform>()->LocalRect(), {{0, 0}, {1, 1}});
+        Append(quad, mask.gameObject().transform(), {}, push);
+      }
+      list_.items.push_back(push);
+      open_.push_back({&mask, push});
+    }
+  }
+
+  void AddGraphic(const ui::Graphic& graphic, int maskDepth) {
+    const Look look = LookOf(graphic);
+    if (!(graphic.color.a * look.tint.a > 0.0f)) return;
+    DrawItem item;
+    item.graphic = &graphic;
+    item.canvas = canvas_;
+    item.maskDepth = maskDepth;
+    item.cutout = graphic.cutout;
+    AppendShape(graphic, look, item);
+    if (item.indexCount > 0) list_.items.push_back(item);
+  }
+
+  // The graphic's triangles into the list, their range and texture into `item`.
+  void AppendShape(const ui::Graphic& graphic, const Look& look, DrawItem& item) {
+    const ui::RectTransform* rectangle = graphic.Rectangle();
+    if (!rectangle) return;
+    const ui::Rect rect = rectangle->LocalRect();
+    Shape shape;
+    if (const auto* image = dynamic_cast<const ui::Image*>(&graphic)) {
+      item.texture.sprite = image->sprite;
+      AddImageShape(*image, rect, shape);
+    } else if (const auto* text = dynamic_cast<const ui::Text*>(&graphic)) {
+      if (text->text.empty()) return;
+      const GlyphAtlas* atlas = FontAtlas(text->font, text->fontSize * scaleFactor_);
+      if (!atlas) return;
+      item.texture.glyphs = atlas;
+      for (const PlacedGlyph& g : LayoutText(*atlas, text->text, text->fontSize, text->alignment, rect).glyphs)
+        shape.AddQuad(g.quad, g.uv);
+    } else {
+      shape.AddQuad(rect, {{0, 0}, {1, 1}});  // a plain graphic: its rectangle in its colour
+    }
+    const Look tinted{graphic.color * look.tint, look.grey};
+    Append(shape, graphic.transform(), tinted, item);
+  }
+
+  void Append(const Shape& shape, const Transform& transform, const Look& look, DrawItem& item) {
+    const glm::mat4& toWorld = transform.LocalToWorld();
+    const auto base = static_cast<std::uint32_t>(list_.vertices.size());
+    for (std::size_t i = 0; i < shape.positions.size(); ++i) {
+      glm::vec3 p(toWorld * glm::vec4(shape.positions[i], 0.0f, 1.0f));
+      if (!worldSpace_) p.z = 0.0f;  // screen canvases are flat; depth plays no part
+      list_.vertices.push_back({p, shape.uvs[i], look.tint, look.grey});
+    }
+    item.firstIndex = static_cast<std::uint32_t>(list_.indices.size());
+    item.indexCount = static_cast<std::uint32_t>(shape.indices.size());
+    for (std::uint32_t index : shape.indices) list_.indices.push_back(base + index);
+  }
+
+  DrawList& list_;
+  std::size_t canvas_ = 0;
+  bool worldSpace_ = false;
+  float scaleFactor_ = 1.0f;
+  std::vector<OpenMask> open_;
+};
+
+}  // namespace
+
+DrawList BuildDrawList(const Scene& scene) {
+  ui::UpdateLayout(scene);
+  DrawList list;
+  Builder builder(list);
+  const std::vector<ui::Canvas*> canvases = ui::CanvasesInDrawOrder(scene);
+  const Camera* camera = Camera::Main(scene);
+  for (const ui::Canvas* canvas : canvases) {
+    if (canvas->renderMode != ui::RenderMode::WorldSpace) continue;
+    if (!camera) {
+      static bool warned = false;
+      if (!warned)
+        log::Warn("ui", "world-space canvas \"" + canvas->gameObject().name + "\" without a main camera: not drawn");
+      warned = true;
+      continue;
+    }
+    builder.AddCanvas(*canvas, camera->ProjectionMatrix() * camera->ViewMatrix());
+  }
+  const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(application::ScreenWidth()), 0.0f,
+                                      static_cast<float>(application::ScreenHeight()), -1.0f, 1.0f);
+  for (const ui::Canvas* canvas : canvases)
+    if (canvas->renderMode != ui::RenderMode::WorldSpace) builder.AddCanvas(*canvas, screen);
+  return list;
+}
+
+std::vector<const DrawItem*> ItemsOf(const DrawList& list, const ui::Graphic& graphic) {
+  std::vector<const DrawItem*> out;
+  for (const DrawItem& item : list.items)
+    if (item.graphic == &graphic) out.push_back(&item);
+  return out;
+}
+
+}  // namespace engine::ui_draw

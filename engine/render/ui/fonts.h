@@ -1,0 +1,22 @@
+// Fonts by name, baked on first use into glyph atlases and kept for the process.
+//
+// Text of any pixel size is drawn from the atlas of its size band (sizes are
+// rounded up to a few steps, so a growing pop-up does not bake a new atlas
+// every frame); the quads are scaled from the band to the wanted size. A font
+// that cannot be found or read is one warning (per name) and draws nothing.
+// Atlases live until the process ends, so their addresses stay valid. Main
+// thread only.
+#pragma once
+
+#include <string_view>
+
+#include "engine/render/ui/glyph_atlas.h"
+
+namespace engine::ui_draw {
+
+// The pixel size an atlas is baked at for text of `pixelSize` pixels (never smaller than it, within 6..256).
+int AtlasPixelSize(float pixelSize);
+// The atlas of `font` (font_files.h names; "" = the default font) for text of `pixelSize` pixels, or nullptr.
+const GlyphAtlas* FontAtlas(std::string_view font, float pixelSize);
+
+}  // namespace engine::ui_draw
