@@ -29,7 +29,8 @@ inline constexpr char kSceneryMaterial[] = "scenery";
 inline constexpr char kCoinMesh[] = "coin";
 inline constexpr char kCoinMaterial[] = "coin";
 inline constexpr char kTrailMaterial[] = "Trail";
-inline constexpr char kParticleMaterial[] = "Particle";
+inline constexpr char kParticleMaterial[] = "Particle";            // glowing: adds light
+inline constexpr char kSmokeParticleMaterial[] = "ParticleSmoke";  // blended over the scene
 // The first phase's sky; the second phase takes the level's own (LightingEnvironmentSO::skybox).
 inline constexpr char kDaySky[] = "sky_day";
 

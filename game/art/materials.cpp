@@ -53,6 +53,8 @@ void RegisterMaterials(const GameContent& content) {
   particle.shader = "Particle";
   particle.texture = "particle";
   engine::RegisterMaterial(kParticleMaterial, particle);
+  particle.SetFloat("_Blend", 1.0f);  // dust and smoke darken what is behind them
+  engine::RegisterMaterial(kSmokeParticleMaterial, particle);
 }
 
 }  // namespace game::art

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/fx/effect_looks.h"
 #include "game/ui/hud_widgets.h"
 
 namespace game {
@@ -15,15 +16,16 @@ namespace {
 
 using Builder = std::function<void(engine::GameObject&)>;
 
-void Particles(engine::GameObject& o, float duration) {
+void Particles(engine::GameObject& o, float duration, void (*look)(engine::ParticleSystem&)) {
   auto& p = o.AddComponent<engine::ParticleSystem>();
+  look(p);
   p.duration = duration;
 }
 
 const std::map<std::string, Builder, std::less<>>& Builders() {
   static const std::map<std::string, Builder, std::less<>> builders = {
-      {"HitParticle", [](engine::GameObject& o) { Particles(o, 0.6f); }},
-      {"DeathParticle", [](engine::GameObject& o) { Particles(o, 1.0f); }},
+      {"HitParticle", [](engine::GameObject& o) { Particles(o, 0.6f, fx::HitBurst); }},
+      {"DeathParticle", [](engine::GameObject& o) { Particles(o, 1.0f, fx::DeathBurst); }},
       {"PowerOnUi",
        [](engine::GameObject& o) {
          auto& rect = o.AddComponent<engine::ui::RectTransform>();

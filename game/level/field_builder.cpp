@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "game/art/art_names.h"
 #include "game/enemy/enemy_display.h"
+#include "game/fx/effect_looks.h"
 #include "game/magazine/pickup_display.h"
 
 namespace game {
@@ -52,7 +53,7 @@ void Pickup(engine::Scene& scene, engine::Transform& parent, const PickupPlaceme
   engine::GameObject& glow = scene.CreateObject("GroundParticle", &o.transform());
   glow.transform().SetLocalPosition({0.0f, -kPickupRadius, 0.0f});
   auto& particles = glow.AddComponent<engine::ParticleSystem>();
-  particles.loop = true;
+  fx::GroundGlow(particles);
   auto& pickup = o.AddComponent<PickupDisplay>();
   pickup.bulletTypeSo = &type;
   pickup.isBonusPickup = placed.bonus;

@@ -6,8 +6,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/singleton.h"
 #include "game/enemy/enemy_display.h"
-#include "game/magazine/pickup_display.h"
 #include "game/level/timer.h"
+#include "game/magazine/pickup_display.h"
 #include "game/ui/canvas_manager.h"
 
 namespace game {

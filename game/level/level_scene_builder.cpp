@@ -2,10 +2,12 @@
 
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "game/art/art_names.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_loader.h"
+#include "game/fx/effect_looks.h"
 #include "game/level/field_builder.h"
 #include "game/level/level_display.h"
 #include "game/player/hero_builder.h"
@@ -59,6 +61,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
   gm.timer = hud.timer;
   engine::GameObject& upgradeFx = scene.CreateObject("UpgradeParticle", &managerObject.transform());
   gm.buttonUpgradeParticle = &upgradeFx.AddComponent<engine::ParticleSystem>();
+  fx::GrowthBurst(*gm.buttonUpgradeParticle);
 
   engine::GameObject& levelObject = scene.CreateObject("LevelDisplay");
   auto& display = levelObject.AddComponent<LevelDisplay>();

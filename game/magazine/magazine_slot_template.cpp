@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/templates.h"
 #include "game/art/art_names.h"
+#include "game/fx/effect_looks.h"
 #include "game/magazine/magazine_slot.h"
 
 namespace game {
@@ -26,6 +27,7 @@ engine::GameObject& MagazineSlotTemplate(int magazineModelCount) {
 
   engine::GameObject& particle = store.CreateObject("FullParticle", &root.transform());
   slot.particleSystem = &particle.AddComponent<engine::ParticleSystem>();
+  fx::MagazineFullBurst(*slot.particleSystem);
 
   for (int i = 0; i < magazineModelCount; ++i) {
     engine::GameObject& model = store.CreateObject("Magazine" + std::to_string(i), &root.transform());

@@ -13,6 +13,7 @@
 #include "game/art/art_names.h"
 #include "game/art/magazine_models.h"
 #include "game/combat/weapon_display.h"
+#include "game/fx/effect_looks.h"
 #include "game/magazine/line_system.h"
 #include "game/magazine/magazine_slot_template.h"
 #include "game/player/player_input.h"
@@ -109,6 +110,7 @@ Player& BuildHero(engine::Scene& scene, const LevelDefinition& level, const Game
   player.enemyLayer = engine::physics::LayerMask({"Enemy"});
   engine::GameObject& fx = scene.CreateObject("UpgradeParticle", &hero.transform());
   player.upgradeParticle = &fx.AddComponent<engine::ParticleSystem>();
+  fx::GrowthBurst(*player.upgradeParticle);
   player.magazineWaitTransform = &scene.CreateObject("MagazineWait", &hero.transform());
   player.magazineWaitTransform->transform().SetLocalPosition({0.8f, 1.2f, -0.4f});
   for (std::size_t i = 0; i < content.weapons.size(); ++i)
