@@ -225,9 +225,9 @@ engine::Ref<UpgradeManager> BuildUpgradePanel(engine::Scene& scene, const Hud& h
     auto& off = makeButton("UpgradeButtonDisabled", "button_grey");
     display.upgradeButton = &buy;
     display.upgradeButtonDisabled = &off;
-    display.levelText = &Label(Node(scene, "LevelText", buy.transform(), kTop, {0, -50}, {290, 70}), "", 40);
+    display.levelText = &Label(Node(scene, "LevelText", buy.transform(), kTop, {0, -50}, {290, 70}), "", 34);
     display.priceText = &Label(Node(scene, "PriceText", buy.transform(), kBottom, {0, 50}, {290, 70}), "", 48, kGold);
-    display.disabledLevelText = &Label(Node(scene, "LevelText", off.transform(), kTop, {0, -50}, {290, 70}), "", 40);
+    display.disabledLevelText = &Label(Node(scene, "LevelText", off.transform(), kTop, {0, -50}, {290, 70}), "", 34);
     display.disabledPriceText = &Label(Node(scene, "PriceText", off.transform(), kBottom, {0, 50}, {290, 70}), "", 48);
     display.imagesToAlpha = {buy.gameObject().GetComponent<engine::ui::Image>(),
                              off.gameObject().GetComponent<engine::ui::Image>()};
