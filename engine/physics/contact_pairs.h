@@ -51,9 +51,14 @@ class ContactPairs {
   }
 
   // Ends a step: appends the pairs that began touching to `began`, in key order. `measure(Touch&)` fills the
-  // distance, position and normal of a candidate that was not touching before.
+  // distance, position and normal of a candidate that was not touching before. A touching pair that was not
+  // seen this step goes on touching if `resting(const Touch&)` says so (both sides asleep, not looked at).
   template <class Measure>
   void Finish(std::vector<Touch>& began, Measure&& measure) {
+    Finish(began, measure, [](const Touch&) { return false; });
+  }
+  template <class Measure, class Resting>
+  void Finish(std::vector<Touch>& began, Measure&& measure, Resting&& resting) {
     std::sort(candidates_.begin(), candidates_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
     next_.clear();
     auto old = touching_.begin();
@@ -61,7 +66,8 @@ class ContactPairs {
       const uint64_t key = it->key;
       auto end = it;
       while (end != candidates_.end() && end->key == key) ++end;
-      while (old != touching_.end() && old->key < key) ++old;
+      for (; old != touching_.end() && old->key < key; ++old)
+        if (resting(*old)) next_.push_back(*old);
       if (old != touching_.end() && old->key == key) {
         next_.push_back(*it);
       } else {
@@ -77,6 +83,8 @@ class ContactPairs {
       }
       it = end;
     }
+    for (; old != touching_.end(); ++old)
+      if (resting(*old)) next_.push_back(*old);
     touching_.swap(next_);
     candidates_.clear();
   }

@@ -52,6 +52,24 @@ struct BodyWaker : btBroadphaseAabbCallback {
 
 bool InBullet(const btCollisionObject& o) { return o.getBroadphaseHandle() != nullptr; }
 
+// Bullet damps and predicts the motion of every body each step, asleep or not. A sleeping body has no velocity
+// (Bullet zeroes it when the body falls asleep), so its prediction is where it already is: skipping it changes
+// nothing but the cost of a field of resting pickups.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 glm::vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
 
 }  // namespace
@@ -61,7 +79,7 @@ struct World::Parts {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   btEmptyShape empty;  // the shape of a body without solid colliders
 };
@@ -569,6 +587,11 @@ void World::PullDynamicBodies() {
   }
 }
 
+bool World::Asleep(const Collider& c) {
+  const btCollisionObject* object = c.object_ ? c.object_.get() : c.body_ ? c.body_->body_.get() : nullptr;
+  return object && InBullet(*object) && !object->isActive();
+}
+
 void World::GatherContacts() {
   btCollisionDispatcher& dispatcher = bt_->dispatcher;
   const int manifolds = dispatcher.getNumManifolds();
@@ -578,6 +601,9 @@ void World::GatherContacts() {
     if (points == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    // Resting pairs (both sides asleep) keep touching without being looked at: a field of sleeping pickups costs
+    // nothing here.
+    if (!o0->isActive() && !o1->isActive()) continue;
     if (!o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound()) {
       Collider* a = ColliderAt(o0, -1);
       Collider* b = ColliderAt(o1, -1);
@@ -593,20 +619,23 @@ void World::GatherContacts() {
     }
   }
   began_.clear();
-  pairs_.Finish(began_, [](ContactPairs::Touch& t) {
-    const auto* m = static_cast<const btPersistentManifold*>(t.source);
-    int best = t.point;
-    if (best < 0) {
-      best = 0;
-      for (int j = 1; j < m->getNumContacts(); ++j)
-        if (m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance()) best = j;
-    }
-    const btManifoldPoint& p = m->getContactPoint(best);
-    t.distance = p.getDistance();
-    t.position = ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-    // Bullet's normal points from the manifold's second object to its first.
-    t.normal = ToGlm(p.m_normalWorldOnB) * (t.flipped ? -1.0f : 1.0f);
-  });
+  pairs_.Finish(
+      began_,
+      [](ContactPairs::Touch& t) {
+        const auto* m = static_cast<const btPersistentManifold*>(t.source);
+        int best = t.point;
+        if (best < 0) {
+          best = 0;
+          for (int j = 1; j < m->getNumContacts(); ++j)
+            if (m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance()) best = j;
+        }
+        const btManifoldPoint& p = m->getContactPoint(best);
+        t.distance = p.getDistance();
+        t.position = ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+        // Bullet's normal points from the manifold's second object to its first.
+        t.normal = ToGlm(p.m_normalWorldOnB) * (t.flipped ? -1.0f : 1.0f);
+      },
+      [](const ContactPairs::Touch& t) { return Asleep(*t.a) && Asleep(*t.b); });
 }
 
 void World::DeliverContacts() {

@@ -105,6 +105,8 @@ class World {
   void PushCollider(Collider& c);
   void PullDynamicBodies();
   void GatherContacts();
+  // Its Bullet object (its own, or its body's) is in the world and asleep.
+  static bool Asleep(const Collider& c);
   void DeliverContacts();
 
   Scene* scene_;

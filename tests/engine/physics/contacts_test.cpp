@@ -131,6 +131,24 @@ TEST_F(ContactTest, LandingRaisesOneCollisionOnEachSideUntilTheBodyLeavesAndCome
   EXPECT_EQ(boxLog.Triggers(), 0);
 }
 
+TEST_F(ContactTest, ATouchThatSleptAndWokeIsStillTheSameTouch) {
+  engine::GameObject& ground = Ground();
+  auto& groundLog = ground.AddComponent<ContactLog>();
+  engine::GameObject& box = DynamicBox("Crate", {0.0f, 1.0f, 0.0f});
+  scene.Awaken();
+  auto* body = box.GetComponent<ph::Rigidbody>();
+  Seconds(4.0f);
+  ASSERT_TRUE(body->IsSleeping());
+  body->WakeUp();
+  Seconds(0.5f);
+  EXPECT_EQ(groundLog.Collisions(), 1) << "waking up on the ground is no new landing";
+  Seconds(3.0f);
+  ASSERT_TRUE(body->IsSleeping());
+  body->SetVelocity({0.0f, 6.0f, 0.0f});
+  Seconds(3.0f);
+  EXPECT_EQ(groundLog.Collisions(), 2) << "a sleeper thrown up lands again";
+}
+
 TEST_F(ContactTest, ContactNamesTheChildColliderOfACompoundBody) {
   engine::GameObject& gate = Object("Gate", {3.0f, 0.0f, 0.0f});
   gate.AddComponent<ph::BoxCollider>(glm::vec3(1.0f, 4.0f, 4.0f)).SetTrigger(true);
