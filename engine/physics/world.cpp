@@ -1,5 +1,8 @@
 #include "engine/physics/world.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <cassert>
 #include <string>
@@ -74,8 +77,26 @@ glm::vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
 
 }  // namespace
 
+// Bullet ships a direct sphere-box test but, by default, sends those pairs through the general convex test
+// (GJK), several times slower; every pickup resting on the field is such a pair.
+// (It is smaller than the convex algorithm, so it fits the dispatcher's algorithm pool.)
+class CollisionConfiguration : public btDefaultCollisionConfiguration {
+ public:
+  CollisionConfiguration() { boxSphere_.m_swapped = true; }
+  btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int type0, int type1) override {
+    if (type0 == SPHERE_SHAPE_PROXYTYPE && type1 == BOX_SHAPE_PROXYTYPE) return &sphereBox_;
+    if (type0 == BOX_SHAPE_PROXYTYPE && type1 == SPHERE_SHAPE_PROXYTYPE) return &boxSphere_;
+    return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(type0, type1);
+  }
+
+ private:
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_;
+  btSphereBoxCollisionAlgorithm::CreateFunc boxSphere_;
+};
+static_assert(sizeof(btSphereBoxCollisionAlgorithm) <= sizeof(btConvexConvexAlgorithm));
+
 struct World::Parts {
-  btDefaultCollisionConfiguration config;
+  CollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
