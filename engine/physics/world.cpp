@@ -542,8 +542,21 @@ void World::PushBody(Rigidbody& b) {
       old.push_back(std::move(c->shape_));
       c->shape_ = c->MakeShape(s);
     }
-    RebuildBody(b);
-    return;
+    // One shape of its own object, resized in place (a pickup's squash): new mass properties, same body. A rebuild
+    // would take the body out of the world and put it back every frame of the squash.
+    if (old.empty() && InBullet(body) && !b.compound_ && b.solids_.size() == 1 && &b.solids_[0]->transform() == &t &&
+        body.getCollisionShape() == b.solids_[0]->shape_.get()) {
+      b.com_ = glm::inverse(rotation) * (t.TransformPoint(b.solids_[0]->center_) - position);
+      if (!b.kinematic_) {
+        btVector3 inertia(0, 0, 0);
+        body.getCollisionShape()->calculateLocalInertia(b.mass_, inertia);
+        body.setMassProps(b.mass_, inertia);
+        body.updateInertiaTensor();
+      }
+    } else {
+      RebuildBody(b);
+      return;
+    }
   }
   const btTransform pose = ToBt(position + rotation * b.com_, rotation);
   body.setWorldTransform(pose);
