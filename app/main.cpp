@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/sdl_input.h"
 #include "engine/core/application.h"
+#include "engine/core/clock.h"
 #include "engine/input/scripted_source.h"
 #include "game/bot/autoplay.h"
 
@@ -92,17 +93,20 @@ int RunWindowed(app::GameSession& session, const app::Options& options, Combined
   }
   app::SdlInput window(display->Window());
   input.Add(&window);
-  // A bounded run (--frames, --seconds) ends by itself, as the window test under Xvfb needs.
-  const long long frames = FramesToRun(options);
+  // A bounded run (--frames, or --seconds of the game clock) ends by itself, as the window test under Xvfb needs.
+  const bool bounded = options.frames >= 0 || options.seconds >= 0.0;
   long long frame = 0;
+  bool done = options.frames == 0;
   session.Runtime().SetDrawHook([&](engine::Scene& scene, float dt) {
     ++frame;
-    display->Frame(scene, dt, true, frame == frames && !options.screenshotFile.empty());
+    if (options.frames >= 0) done = frame >= options.frames;
+    if (options.seconds >= 0.0) done = engine::Time().time >= options.seconds;
+    display->Frame(scene, dt, true, done && !options.screenshotFile.empty());
   });
   session.Runtime().Start(0);
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!window.QuitRequested() && (frames < 0 || frame < frames)) {
+  while (!window.QuitRequested() && !done) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const float elapsed = static_cast<float>(static_cast<double>(now - last) / frequency);
     last = now;
@@ -116,7 +120,7 @@ int RunWindowed(app::GameSession& session, const app::Options& options, Combined
     display->Present();
   }
   session.Runtime().SetDrawHook(nullptr);
-  if (frames >= 0) std::printf("%s\n", session.State().dump().c_str());
+  if (bounded) std::printf("%s\n", session.State().dump().c_str());
   return SaveScreenshot(*display, options);
 }
 
