@@ -13,7 +13,8 @@ run_suite() {
     cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
   fi
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+  # A virtual display, so the window tests open real windows; offscreen drawing needs none.
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
 }
 
 # g++ 12 destroys a lambda written inside a co_await expression twice (see engine/scene/routine.h).
