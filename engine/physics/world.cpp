@@ -75,11 +75,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
 glm::vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
 
-}  // namespace
-
 // Bullet ships a direct sphere-box test but, by default, sends those pairs through the general convex test
-// (GJK), several times slower; every pickup resting on the field is such a pair.
-// (It is smaller than the convex algorithm, so it fits the dispatcher's algorithm pool.)
+// (GJK), several times slower; every pickup resting on the field is such a pair. The direct test is smaller than
+// the convex one, so it fits the dispatcher's pool of algorithms.
 class CollisionConfiguration : public btDefaultCollisionConfiguration {
  public:
   CollisionConfiguration() { boxSphere_.m_swapped = true; }
@@ -94,6 +92,8 @@ class CollisionConfiguration : public btDefaultCollisionConfiguration {
   btSphereBoxCollisionAlgorithm::CreateFunc boxSphere_;
 };
 static_assert(sizeof(btSphereBoxCollisionAlgorithm) <= sizeof(btConvexConvexAlgorithm));
+
+}  // namespace
 
 struct World::Parts {
   CollisionConfiguration config;
