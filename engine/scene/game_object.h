@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -51,8 +52,14 @@ class GameObject : public Tracked {
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) return t;
+    for (const auto& c : components_) {
+      // Nothing derives from a final type: comparing the exact type is enough, and much cheaper than a cast.
+      if constexpr (std::is_final_v<T>) {
+        if (typeid(*c) == typeid(T) && !c->pendingDestroy_) return static_cast<T*>(c.get());
+      } else if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) {
+        return t;
+      }
+    }
     return nullptr;
   }
   template <class T>

@@ -36,7 +36,7 @@ namespace engine::ui {
 
 enum class RenderMode { ScreenSpace, WorldSpace };
 
-class Canvas : public Cloneable<Canvas, Component> {
+class Canvas final : public Cloneable<Canvas, Component> {
  public:
   RenderMode renderMode = RenderMode::ScreenSpace;
   glm::vec2 referenceResolution{1080.0f, 1920.0f};

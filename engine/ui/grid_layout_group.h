@@ -31,7 +31,7 @@ struct Padding {
   float bottom = 0.0f;
 };
 
-class GridLayoutGroup : public Cloneable<GridLayoutGroup, Component> {
+class GridLayoutGroup final : public Cloneable<GridLayoutGroup, Component> {
  public:
   enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
   enum class Axis { Horizontal, Vertical };

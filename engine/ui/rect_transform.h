@@ -32,7 +32,7 @@ namespace detail {
 void LayoutNode(GameObject& object, const Rect& parentRect);
 }  // namespace detail
 
-class RectTransform : public Cloneable<RectTransform, Component> {
+class RectTransform final : public Cloneable<RectTransform, Component> {
  public:
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
