@@ -308,6 +308,8 @@ void Scene::Teardown(GameObject& object) {
 
 void Scene::FlushDestroyed() {
   bool removed = false;
+  // Objects that lost single components; a destroyed object takes its components along.
+  std::vector<GameObject*> lostComponents;
   while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
     std::vector<Component*> components;
     components.swap(pendingComponents_);
@@ -319,6 +321,7 @@ void Scene::FlushDestroyed() {
       }
       if (auto* b = dynamic_cast<Behaviour*>(c)) routines_.StopAll(*b);
       c->MarkDead();
+      lostComponents.push_back(&c->gameObject());
       removed = true;
     }
     std::vector<GameObject*> objects;
@@ -331,7 +334,8 @@ void Scene::FlushDestroyed() {
   }
   if (!removed) return;
   std::erase_if(behaviours_, [](Behaviour* b) { return !b->IsAlive(); });
-  for (const auto& o : objects_)
+  // Before any object is freed: the list may name objects destroyed in this flush.
+  for (GameObject* o : lostComponents)
     if (o->IsAlive()) std::erase_if(o->components_, [](const auto& c) { return !c->IsAlive(); });
   std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
 }
