@@ -1,8 +1,5 @@
 #include "app/display.h"
 
-#include <SDL.h>
-
-#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/png_writer.h"

@@ -17,7 +17,8 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
   std::unique_ptr<GameSession> session(new GameSession());
   try {
     session->data_ = game::LoadGameData(options.contentDir);
-    game::RegisterArt(*session->data_->content);
+    // Only what is drawn needs the art; a headless run without a picture starts without making it.
+    if (!options.headless || !options.screenshotFile.empty()) game::RegisterArt(*session->data_->content);
   } catch (const game::ContentError& e) {
     error = std::string("content error: ") + e.what();
     return nullptr;
