@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/tween/tween.h"
+#include "game/magazine/pickup_display.h"
 
 namespace game {
 
@@ -38,6 +39,10 @@ void WeaponDisplay::Upgrade() {
       });
   currentSize = 0;
 }
+
+void WeaponDisplay::HideDefaultMagazine() {}
+void WeaponDisplay::Fire(BulletTypeSO&, PickupDisplay&) {}
+engine::Routine WeaponDisplay::Reload(engine::Ref<PickupDisplay>, bool) { co_return; }
 
 engine::anim::BlendShapes* WeaponDisplay::Next() const {
   if (currentLevel < 0 || currentLevel >= static_cast<int>(levels.size())) return nullptr;

@@ -20,6 +20,8 @@
 namespace game {
 
 class MagazineSlot;
+class PickupDisplay;
+struct BulletTypeSO;
 
 class WeaponDisplay : public engine::Cloneable<WeaponDisplay> {
  public:
@@ -43,12 +45,19 @@ class WeaponDisplay : public engine::Cloneable<WeaponDisplay> {
   void Reset();
   // Counts one size-up of the hero; reveals the next level model when enough are counted.
   void Upgrade();
+  // Hides the default magazine model (the last level model), revealed or not.
+  void HideDefaultMagazine();
+  // One shot of `bulletType`: the fire animation, and a reload from the slot that holds `bullet` when the
+  // loaded magazine is not the one to fire from. The reload runs alongside; the shot does not wait.
+  void Fire(BulletTypeSO& bulletType, PickupDisplay& bullet);
 
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
   // The model at currentLevel, or nullptr past the end of the list.
   engine::anim::BlendShapes* Next() const;
+  // Takes the loaded magazine out first when `isHaveMag`, then loads the bullet's slot.
+  engine::Routine Reload(engine::Ref<PickupDisplay> bullet, bool isHaveMag);
 };
 
 // The broken weapon, shown when an enemy reaches the hero: one piece per level model of the intact

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/enemy/character_canvas.h"
 #include "game/fx/effect_looks.h"
 #include "game/ui/hud_widgets.h"
 
@@ -36,6 +37,7 @@ const std::map<std::string, Builder, std::less<>>& Builders() {
          text.color = {1.0f, 0.9f, 0.3f, 1.0f};
          o.AddComponent<PowerIncreaseUi>().powerText = &text;
        }},
+      {"CharacterCanvas", BuildCharacterCanvasTemplate},
       {"Coin",
        [](engine::GameObject& o) {
          auto& rect = o.AddComponent<engine::ui::RectTransform>();

@@ -1,9 +1,5 @@
 #include "game/level/field_builder.h"
 
-#include "engine/anim/animator.h"
-#include "engine/anim/controllers.h"
-#include "engine/anim/humanoid_skeleton.h"
-#include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
@@ -11,7 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/art/art_names.h"
-#include "game/enemy/enemy_display.h"
+#include "game/enemy/enemy_builder.h"
 #include "game/fx/effect_looks.h"
 #include "game/magazine/pickup_display.h"
 
@@ -63,34 +59,6 @@ void Pickup(engine::Scene& scene, engine::Transform& parent, const PickupPlaceme
   pickup.scaleInMagazine = glm::vec3(0.6f);
 }
 
-void Enemy(engine::Scene& scene, engine::Transform& wave, const EnemyPlacement& placed, int index) {
-  engine::GameObject& o = scene.CreateObject("Enemy " + std::to_string(index), &wave);
-  o.tag = "Enemy";
-  o.layer = engine::physics::LayerIndex("Enemy");
-  o.transform().SetPosition(placed.position);
-  o.transform().LookAt(glm::vec3(0.0f, placed.position.y, 0.0f));
-  o.AddComponent<engine::physics::CapsuleCollider>(0.45f, 1.9f).SetCenter({0.0f, 0.95f, 0.0f});
-  auto& body = o.AddComponent<engine::physics::Rigidbody>(60.0f);
-  body.SetKinematic(true);
-  auto& agent = o.AddComponent<engine::nav::NavMeshAgent>();
-  agent.speed = 1.6f;
-  agent.acceleration = 6.0f;
-  agent.stoppingDistance = 1.0f;
-  const engine::anim::HumanoidSkeleton& skeleton = engine::anim::BuildHumanoid(scene, o);
-  for (engine::anim::HumanBone bone : engine::anim::kAllHumanBones)
-    if (engine::Transform* t = skeleton.Bone(bone)) {
-      auto& part = t->gameObject().AddComponent<engine::MeshRenderer>();
-      part.mesh = art::EnemyPartMesh(bone);
-      part.sharedMaterials = {art::kEnemyBodyMaterial};
-    }
-  auto& animator = o.AddComponent<engine::anim::Animator>();
-  animator.SetController(engine::anim::EnemyController());
-  auto& enemy = o.AddComponent<EnemyDisplay>();
-  enemy.agent = &agent;
-  enemy.animator = &animator;
-  o.SetActive(placed.active);
-}
-
 }  // namespace
 
 void BuildField(engine::Scene& scene, const LevelDefinition& def, const GameContent& content, LevelDisplay& level) {
@@ -106,7 +74,7 @@ void BuildField(engine::Scene& scene, const LevelDefinition& def, const GameCont
   int enemyIndex = 0;
   for (std::size_t w = 0; w < def.enemyWaves.size(); ++w) {
     engine::GameObject& wave = scene.CreateObject("Wave " + std::to_string(w + 1), &second.transform());
-    for (const EnemyPlacement& placed : def.enemyWaves[w]) Enemy(scene, wave.transform(), placed, ++enemyIndex);
+    for (const EnemyPlacement& placed : def.enemyWaves[w]) BuildEnemy(scene, wave.transform(), placed, ++enemyIndex);
     level.enemyWaves.emplace_back(wave);
   }
   // The navigation bake runs before any object is active in play and only sees active surfaces, so the

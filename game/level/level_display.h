@@ -21,6 +21,7 @@
 namespace game {
 
 class EnemyDisplay;
+class FireButtonsGroupDisplay;
 class PickupDisplay;
 
 class LevelDisplay : public engine::Cloneable<LevelDisplay> {
@@ -31,6 +32,7 @@ class LevelDisplay : public engine::Cloneable<LevelDisplay> {
   const LightingEnvironmentSO* lightingEnvironmentSettings = nullptr;
   engine::Ref<engine::GameObject> firstPhase;
   engine::Ref<engine::GameObject> secondPhase;
+  engine::Ref<FireButtonsGroupDisplay> fireButtonsGroupDisplay;
   int currentWaveIndex = 0;
   std::vector<engine::Ref<engine::GameObject>> enemyWaves;  // every direct child of a wave is one enemy
   engine::Ref<engine::GameObject> secondPhaseWeaponPosition;
@@ -72,6 +74,9 @@ class LevelDisplay : public engine::Cloneable<LevelDisplay> {
   void OnEnable() override { SetLevel(); }
 
  private:
+  engine::Routine SecondPhaseLoad();
+  void NewWave();
+
   float collectedPower_ = 0.0f;
   int collectedCount_ = 0;
   int killedCount_ = 0;

@@ -5,8 +5,11 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "game/art/art_names.h"
+#include "game/combat/fire_buttons_builder.h"
+#include "game/combat/fire_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_loader.h"
+#include "game/core/template_library.h"
 #include "game/fx/effect_looks.h"
 #include "game/level/field_builder.h"
 #include "game/level/level_display.h"
@@ -59,6 +62,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
   gm.reloadWhenMagEmpty = content.reloadWhenMagEmpty;
   gm.magazineMultiplierByIndex = content.magazineMultiplierByIndex;
   gm.timer = hud.timer;
+  gm.characterCanvasPrefab = FindTemplate("CharacterCanvas");
   engine::GameObject& upgradeFx = scene.CreateObject("UpgradeParticle", &managerObject.transform());
   gm.buttonUpgradeParticle = &upgradeFx.AddComponent<engine::ParticleSystem>();
   fx::GrowthBurst(*gm.buttonUpgradeParticle);
@@ -76,6 +80,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
   secondPhase.SetActive(false);
   display.secondPhase = &secondPhase;
   BuildField(scene, level, content, display);
+  display.fireButtonsGroupDisplay =
+      &BuildFireButtons(scene, hud.canvasObject->transform(), static_cast<int>(content.bulletTypes.size()));
+  scene.CreateObject("FireManager").AddComponent<FireManager>();
 
   BuildHero(scene, level, content, hud, gm);
 

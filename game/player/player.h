@@ -25,6 +25,7 @@
 #include "engine/scene/ref.h"
 #include "engine/ui/image.h"
 #include "game/combat/weapon_display.h"
+#include "game/core/bullet_type_so.h"
 #include "game/core/upgrade_so.h"
 
 namespace game {
@@ -38,6 +39,11 @@ class Player : public engine::Cloneable<Player> {
   static constexpr float kPushBackSeconds = 0.5f;
   static constexpr float kPopUpHeight = 1.0f;  // the power pop-up shows this far above the pickup
   static constexpr float kSquashFactor = 0.7f;
+  static constexpr float kEnemySearchRadius = 100.0f;
+  static constexpr float kReachDistance = 2.5f;
+  static constexpr float kEnemyCheckSeconds = 0.02f;
+  static constexpr float kLookSeconds = 0.08f;
+  static constexpr float kFailDelay = 1.0f;
 
   std::vector<engine::Ref<WeaponDisplay>> weapons;
   std::vector<engine::Ref<DestroyedWeapon>> destroyedWeapons;  // same index as `weapons`
@@ -79,6 +85,14 @@ class Player : public engine::Cloneable<Player> {
   // Shows the weapon model of `index` and hides the others.
   void ChangeWeapon(int index);
 
+  // Firing mode: the line parks, the first-phase displays go and the enemy check starts.
+  void SecondPhase();
+  // Fires the earliest collected bullet of `bulletSO` at the current target. With no target yet the shot is
+  // held back and the bullet stays collected.
+  void Fire(BulletTypeSO& bulletSO);
+  // The enemy the hero faces, from the latest check; empty before the first one found.
+  engine::GameObject* Target() const { return _target.Get(); }
+
   glm::vec3 Movement() const { return _movement; }
   WeaponDisplay* CurrentWeapon() const { return _currentWeapon.Get(); }
   bool IsGameRunning() const { return _isGameRunning; }
@@ -95,6 +109,8 @@ class Player : public engine::Cloneable<Player> {
   void Collect(PickupDisplay& pickup);
   void CheckGrowth();
   engine::Routine UpgradeEffectRoutine();
+  // Every kEnemyCheckSeconds: face the nearest enemy; one within kReachDistance after the set-up fails the level.
+  engine::Routine CheckEnemies();
 
   engine::Ref<WeaponDisplay> _currentWeapon;
   glm::vec3 _movement{0.0f};

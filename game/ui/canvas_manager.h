@@ -27,6 +27,7 @@ class CanvasManager : public engine::Cloneable<CanvasManager> {
   engine::Ref<engine::GameObject> endGamePanel;
   engine::Ref<engine::ui::Text> levelText;
   engine::Ref<engine::GameObject> scoreProgressPanel;
+  engine::Ref<engine::GameObject> bulletButtonTutorial;  // shown when the second phase begins
   engine::Ref<engine::ui::Image> progressFillImage;
   engine::Ref<engine::ui::Slider> maxScoreSlider;
   engine::Ref<engine::ui::Slider> currentScoreSlider;

@@ -168,6 +168,12 @@ Hud BuildHud(engine::Scene& scene) {
               "button_round", "R", 56);
   hud.startPanel = &start;
 
+  // The fire-button hint of the second phase, over the buttons.
+  engine::GameObject& fireHint = Node(scene, "BulletButtonTutorial", root.transform(), kBottom, {0, 520}, {900, 110});
+  Label(fireHint, "HOLD A BUTTON TO FIRE", 56, kGold).raycastTarget = false;
+  fireHint.SetActive(false);
+  c.bulletButtonTutorial = &fireHint;
+
   BuildEndPanel(scene, c, root.transform());
   BuildCoinBurst(scene, c, root.transform(), moneyIcon);
   return hud;
