@@ -1,5 +1,7 @@
 #include "app/game_session.h"
 
+#include <cstdio>
+
 #include "engine/core/random.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
@@ -25,6 +27,12 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
   }
   const std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
   engine::prefs::Install(engine::PreferenceStore::Open(dataDir));
+  if (options.level > 0) {
+    const int was = engine::prefs::GetInt(game::keys::kLevel);
+    engine::prefs::SetInt(game::keys::kLevel, options.level - 1);
+    std::fprintf(stderr, "hopshot: --level %d: the saved level counter is now %d (it was %d)\n", options.level,
+                 options.level - 1, was);
+  }
   engine::analytics::Open(dataDir);
   engine::haptics::Init();
   engine::random::Seed(options.seed);

@@ -17,7 +17,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string Usage() {
   return "usage: hopshot [--content DIR] [--data-dir DIR] [--size WxH]\n"
          "               [--headless] [--frames N | --seconds S] [--screenshot FILE.png] [--seed N] [--autoplay]\n"
-         "               [--replay FILE] [--record FILE]\n"
+         "               [--replay FILE] [--record FILE] [--level N]\n"
          "  --content DIR   read the data assets and level files from DIR (default: the shipped content/)\n"
          "  --data-dir DIR  keep the saved progress and analytics.jsonl in DIR (default: $XDG_DATA_HOME/hopshot)\n"
          "  --headless      no window, a fixed frame time of 1/60 s; prints one JSON line of state at exit\n"
@@ -28,7 +28,9 @@ std::string Usage() {
          "  --autoplay      the built-in player presses the buttons\n"
          "  --replay FILE   play scripted input from FILE (lines like \"12 tap 270 480\", \"30 key M\")\n"
          "  --record FILE   write this run's input to FILE in the same form, for --replay\n"
-         "  --size WxH      window size in pixels (default 540x960)\n";
+         "  --size WxH      window size in pixels (default 540x960)\n"
+         "  --level N       play level N (1 is the first): sets the saved level counter to N - 1 before the game\n"
+         "                  starts, so use it with --data-dir to keep your own progress\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +75,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.seed)) {
         error = "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--level") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.level) || o.level < 1) {
+        error = "--level needs a level number of 1 or more, not \"" + v + "\"";
         return std::nullopt;
       }
     } else if (a == "--size") {

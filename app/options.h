@@ -15,6 +15,7 @@ struct Options {
   long long frames = -1;  // frames to run (-1: not given; a window then runs until closed)
   double seconds = -1.0;  // seconds to run, simulated when headless (-1: not given)
   unsigned long long seed = 1;
+  int level = 0;  // --level N: play level N (1-based, as the player sees it); 0: the saved level
   bool autoplay = false;
   std::filesystem::path replayFile;      // scripted input
   std::filesystem::path recordFile;      // where to write this run's input as a script

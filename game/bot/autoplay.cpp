@@ -6,7 +6,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/bot/steering.h"
+#include "game/combat/fire_buttons_group_display.h"
 #include "game/core/phase.h"
+#include "game/level/level_display.h"
 
 namespace game {
 
@@ -53,6 +55,46 @@ bool Autoplay::Steer(std::vector<Event>& out) {
   return true;
 }
 
+namespace {
+
+bool Spent(const BulletInteractButtonDisplay& button) {
+  return !button.gameObject().ActiveInHierarchy() || !button.bulletTypeSo || button.bulletTypeSo->collectedCount <= 0;
+}
+
+std::optional<glm::vec2> CentreOf(const engine::GameObject& object) {
+  const auto* rect = object.GetComponent<engine::ui::RectTransform>();
+  if (!rect) return std::nullopt;
+  const auto box = rect->ScreenRect();
+  if (box.Size().x < 1.0f || box.Size().y < 1.0f) return std::nullopt;
+  return box.Center();
+}
+
+}  // namespace
+
+bool Autoplay::HoldFire(long long frame, std::vector<Event>& out) {
+  const bool fighting = CurrentPhase() == "second";
+  if (held_) {
+    if (fighting && !Spent(*held_)) return true;  // keep holding: the button fires at its own rate
+    out.push_back({Event::Type::PointerUp, engine::input::Key::Unknown, finger_});
+    held_ = {};
+    nextTapFrame_ = frame + kTapSpacing;
+    return true;
+  }
+  const LevelDisplay* level = LevelDisplay::instance.Get();
+  if (!fighting || !level || !level->fireButtonsGroupDisplay) return false;
+  // The heaviest type first: its shots matter most while the enemies are still far away.
+  BulletInteractButtonDisplay* best = nullptr;
+  for (const auto& slot : level->fireButtonsGroupDisplay->fireButtons)
+    if (slot && !Spent(*slot) && (!best || slot->bulletTypeSo->power > best->bulletTypeSo->power)) best = slot.Get();
+  if (!best) return false;
+  const auto centre = CentreOf(best->gameObject());
+  if (!centre) return false;
+  finger_ = *centre;
+  out.push_back({Event::Type::PointerDown, engine::input::Key::Unknown, finger_});
+  held_ = best;
+  return true;
+}
+
 void Autoplay::Poll(long long frame, std::vector<Event>& out) {
   if (frame == releaseFrame_) {
     out.push_back({Event::Type::PointerUp, engine::input::Key::Unknown, releaseAt_});
@@ -60,6 +102,7 @@ void Autoplay::Poll(long long frame, std::vector<Event>& out) {
   }
   if (frame < nextTapFrame_) return;
   if (Steer(out)) return;
+  if (HoldFire(frame, out)) return;
   // The first match wins: whatever screen is showing has only one of these buttons active.
   for (std::string_view name : {"StartButton", "ContinueButton", "ClaimButton"})
     if (TapButton(name, frame, out)) return;

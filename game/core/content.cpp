@@ -1,7 +1,9 @@
 #include "game/core/content.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <set>
 
 #include "game/core/json_reader.h"
 
@@ -156,9 +158,40 @@ void ReadWaves(const JsonField& list, LevelDefinition& level) {
       placed.push_back({f["position"].Vec3(), f["active"].Bool()});
       if (placed.back().active) ++enemies;
     }
+    if (placed.empty()) wave.Fail("a wave needs at least one enemy");
     level.enemyWaves.push_back(std::move(placed));
   }
   if (enemies == 0) list.Fail("a level needs at least one active enemy");
+}
+
+std::string Fixed(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+  return text;
+}
+
+bool OnArena(const LevelDefinition& level, glm::vec3 p, float margin) {
+  return std::abs(p.x) <= level.arenaWidth * 0.5f - margin && std::abs(p.z) <= level.arenaLength * 0.5f - margin;
+}
+
+// The arena's walkable area is its ground, centred on the world origin; the enemies walk to the origin.
+void CheckSecondPhaseGround(const JsonField& f, const LevelDefinition& level) {
+  const std::string size =
+      std::to_string(static_cast<int>(level.arenaWidth)) + " x " + std::to_string(static_cast<int>(level.arenaLength));
+  const auto waves = f["enemyWaves"].Array();
+  for (std::size_t w = 0; w < level.enemyWaves.size(); ++w)
+    for (std::size_t e = 0; e < level.enemyWaves[w].size(); ++e)
+      if (!OnArena(level, level.enemyWaves[w][e].position, kArenaEdgeMargin))
+        waves[w].Array()[e]["position"].Fail("lies off the second phase's ground (the arena, " + size +
+                                             " around the origin); move the enemy onto it");
+  const JsonField weapon = f["secondPhase"]["weaponPosition"];
+  if (!OnArena(level, level.secondPhaseWeaponPosition, kArenaEdgeMargin))
+    weapon.Fail("lies off the second phase's ground (the arena, " + size + " around the origin)");
+  const glm::vec3 p = level.secondPhaseWeaponPosition;
+  if (std::hypot(p.x, p.z) > kFiringPositionReach)
+    weapon.Fail("lies " + Fixed(std::hypot(p.x, p.z)) +
+                " from the world origin, where the enemies walk to; keep it within " + Fixed(kFiringPositionReach) +
+                " or they never reach the hero");
 }
 
 void ReadSecondPhase(const JsonField& f, LevelDefinition& level) {
@@ -210,7 +243,14 @@ LevelDefinition ReadLevel(const std::filesystem::path& root, const JsonField& en
   ReadPickups(f["pickups"], typeCount, level);
   ReadWaves(f["enemyWaves"], level);
   ReadSecondPhase(f["secondPhase"], level);
+  CheckSecondPhaseGround(f, level);
   level.lighting = ReadLighting(f["lighting"]);
+  std::set<int> types;
+  for (const PickupPlacement& p : level.pickups) types.insert(p.type);
+  if (static_cast<int>(types.size()) > kFireButtonSlots)
+    f["pickups"].Fail("has " + std::to_string(types.size()) +
+                      " bullet types, but the second phase has fire buttons for " + std::to_string(kFireButtonSlots) +
+                      "; use fewer types in this level");
   return level;
 }
 

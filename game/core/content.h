@@ -40,6 +40,13 @@ struct PickupPlacement {
   bool active = false;
 };
 
+// Fire buttons of the second phase: one per bullet type a level can hand over, two lines of five at most.
+inline constexpr int kFireButtonSlots = 10;
+// Enemies and the firing position keep this far inside the arena's edge, where the navigation mesh ends.
+inline constexpr float kArenaEdgeMargin = 0.5f;
+// Enemies walk to the world origin and stop a unit short; the hero must stand close enough to be reached.
+inline constexpr float kFiringPositionReach = 1.5f;
+
 struct EnemyPlacement {
   glm::vec3 position{0.0f};
   bool active = true;

@@ -1,16 +1,23 @@
 #include "game/level/level_display.h"
 
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween.h"
+#include "game/combat/fire_buttons_group_display.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/singleton.h"
 #include "game/enemy/enemy_display.h"
 #include "game/level/timer.h"
 #include "game/magazine/pickup_display.h"
+#include "game/player/player.h"
 #include "game/ui/canvas_manager.h"
 
 namespace game {
+
+namespace tw = engine::tween;
 
 engine::Ref<LevelDisplay> LevelDisplay::instance;
 
@@ -98,8 +105,48 @@ void LevelDisplay::EnemyKilled() {
 }
 
 void LevelDisplay::ToSecondPhase() {
+  if (inSecondPhase_) return;  // the hand-over comes once; a second call would load the buttons twice
   inSecondPhase_ = true;
-  engine::log::Info("level", "first phase over; the second phase starts here");
+  if (firstPhase) firstPhase->SetActive(false);
+  if (secondPhase) secondPhase->SetActive(true);
+  if (lightingEnvironmentSettings) lightingEnvironmentSettings->SetLightingForSecondPhase();
+  if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (canvas->scoreProgressPanel) canvas->scoreProgressPanel->SetActive(false);
+    if (canvas->bulletButtonTutorial) canvas->bulletButtonTutorial->SetActive(true);
+  }
+  if (GameManager* gm = GameManager::instance.Get(); gm && gm->player) gm->player->SecondPhase();
+  if (fireButtonsGroupDisplay) fireButtonsGroupDisplay->LoadButtons();
+  StartRoutine(SecondPhaseLoad());
+}
+
+engine::Routine LevelDisplay::SecondPhaseLoad() {
+  co_await engine::WaitSeconds{kSnapDelay};
+  NewWave();
+  GameManager* gm = GameManager::instance.Get();
+  Player* hero = gm ? gm->player.Get() : nullptr;
+  if (hero) {
+    engine::Transform& t = hero->transform();
+    tw::Kill(&hero->gameObject());
+    tw::Kill(&t);
+    t.SetLocalScale(glm::vec3(1.0f));
+    if (secondPhaseWeaponPosition) {
+      t.SetParent(&secondPhaseWeaponPosition->transform(), true);
+      t.SetLocalPosition(glm::vec3(0.0f));
+      t.SetLocalEulerAngles(glm::vec3(0.0f));
+    }
+  }
+  if (engine::Camera* camera = engine::Camera::Main(gameObject().scene()); camera && secondPhaseCameraPosition) {
+    engine::Transform& view = camera->transform();
+    view.SetParent(&secondPhaseCameraPosition->transform(), true);
+    tw::LocalMoveTo(view, glm::vec3(0.0f), kCameraFlightSeconds);
+    tw::LocalRotateTo(view, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), kCameraFlightSeconds);
+  }
+  co_await engine::WaitSeconds{kSettleSeconds};
+  isSecondStageSet = true;
+}
+
+void LevelDisplay::NewWave() {
+  if (currentWaveIndex <= static_cast<int>(enemyWaves.size())) ++currentWaveIndex;
 }
 
 }  // namespace game

@@ -6,8 +6,9 @@
 // level on the last kill. Reached through `instance`.
 //
 // Gathers the level's pickups and enemies each time it becomes active and
-// gives every enemy its share of health. Still to come with the second phase:
-// the switch to it (ToSecondPhase only marks the hand-over for now).
+// gives every enemy its share of health. ToSecondPhase switches the level to
+// its second phase: scenery, lighting, HUD, the hero's firing mode, the fire
+// buttons, then the hero's firing position and the camera's viewpoint.
 #pragma once
 
 #include <vector>
@@ -27,6 +28,12 @@ class PickupDisplay;
 class LevelDisplay : public engine::Cloneable<LevelDisplay> {
  public:
   static engine::Ref<LevelDisplay> instance;
+
+  // The second phase's set-up, from ToSecondPhase: the hero snaps onto its firing position after kSnapDelay,
+  // the camera flies there in kCameraFlightSeconds, and kSettleSeconds later an enemy may end the level.
+  static constexpr float kSnapDelay = 0.2f;
+  static constexpr float kCameraFlightSeconds = 0.2f;
+  static constexpr float kSettleSeconds = 2.0f;
 
   int levelDurationInSecond = 30;
   const LightingEnvironmentSO* lightingEnvironmentSettings = nullptr;

@@ -22,7 +22,7 @@ namespace {
 
 // The first phase's look: a clear day, the field fading into the sky's horizon. The second phase switches to the
 // level's own lighting.
-void FirstPhaseLook(engine::Scene& scene) {
+engine::GameObject& FirstPhaseLook(engine::Scene& scene) {
   engine::GameObject& sun = scene.CreateObject("Directional Light");
   sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
   sun.AddComponent<engine::Light>();
@@ -38,6 +38,7 @@ void FirstPhaseLook(engine::Scene& scene) {
   look.fogStartDistance = 30.0f;
   look.fogEndDistance = 110.0f;
   engine::CurrentRenderSettings() = look;
+  return sun;
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ void BuildBootScene(engine::Scene& scene) { scene.CreateObject("SceneLoader").Ad
 void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameData& data) {
   const GameContent& content = *data.content;
   Hud hud = BuildHud(scene);
-  FirstPhaseLook(scene);
+  engine::GameObject& sun = FirstPhaseLook(scene);
 
   engine::GameObject& managerObject = scene.CreateObject("GameManager");
   auto& gm = managerObject.AddComponent<GameManager>();
@@ -85,6 +86,13 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
   scene.CreateObject("FireManager").AddComponent<FireManager>();
 
   BuildHero(scene, level, content, hud, gm);
+  // The sun is the camera rig's second child: the hero's firing mode turns it for the second phase. A directional
+  // light only has a direction, so riding with the rig changes nothing else.
+  if (gm.cameraSystem) {
+    engine::Transform& rig = gm.cameraSystem->transform();
+    sun.transform().SetParent(&rig, true);
+    sun.transform().SetSiblingIndex(1);
+  }
 
   BuildSteering(scene, hud);
   gm.upgradeManager = BuildUpgradePanel(scene, hud, content);

@@ -163,9 +163,10 @@ Hud BuildHud(engine::Scene& scene) {
   auto& screen = start.AddComponent<StartScreen>();
   screen.startButton = &Button(scene, Node(scene, "StartButton", start.transform(), kBottom, {0, 420}, {560, 180}),
                                "button_green", "TAP TO PLAY", 72);
-  screen.restartButton =
-      &Button(scene, Node(scene, "RestartButton", gamePanel.transform(), kTopRight, {-80, -230}, {110, 110}),
-              "button_round", "R", 56);
+  // On the canvas itself, not a panel that hides: it reloads the level at any moment.
+  auto& restart = Button(scene, Node(scene, "RestartButton", root.transform(), kTopRight, {-80, -230}, {110, 110}),
+                         "button_round", "R", 56);
+  restart.onClick.AddListener<&CanvasManager::ResetLevel>(c);
   hud.startPanel = &start;
 
   // The fire-button hint of the second phase, over the buttons.

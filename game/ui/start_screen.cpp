@@ -6,22 +6,16 @@ namespace game {
 
 void StartScreen::OnEnable() {
   if (startButton) startButton->onClick.AddListener<&StartScreen::Begin>(*this);
-  if (restartButton) restartButton->onClick.AddListener<&StartScreen::Restart>(*this);
 }
 
 void StartScreen::OnDisable() {
   if (startButton) startButton->onClick.RemoveListener<&StartScreen::Begin>(*this);
-  if (restartButton) restartButton->onClick.RemoveListener<&StartScreen::Restart>(*this);
 }
 
 void StartScreen::Begin() {
   CanvasManager* canvas = CanvasManager::instance.Get();
   gameObject().SetActive(false);  // the start screen, upgrade panel included, goes away for the level
   if (canvas) canvas->StartTheGame();
-}
-
-void StartScreen::Restart() {
-  if (CanvasManager* canvas = CanvasManager::instance.Get()) canvas->ResetLevel();
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
-// The start screen: the start button hides it and starts the level.
+// The start screen: the start button hides it and starts the level. (The
+// restart button lives on the canvas itself, so it answers at any moment.)
 #pragma once
 
 #include "engine/scene/component.h"
@@ -11,10 +12,8 @@ namespace game {
 class StartScreen : public engine::Cloneable<StartScreen> {
  public:
   engine::Ref<engine::ui::Button> startButton;
-  engine::Ref<engine::ui::Button> restartButton;
 
   void Begin();
-  void Restart();
 
  protected:
   void OnEnable() override;

@@ -225,7 +225,35 @@ const BadContent kBadContent[] = {
     {"LevelWithoutPickups", "levels/level_03.json", "pickups", "at least one pickup",
      Edit("levels/level_03.json", [](json& d) { d["pickups"] = json::array(); })},
     {"LevelWithoutEnemies", "levels/level_04.json", "enemyWaves", "at least one active enemy",
-     Edit("levels/level_04.json", [](json& d) { d["enemyWaves"] = json::array({json::array()}); })},
+     Edit("levels/level_04.json", [](json& d) { d["enemyWaves"] = json::array(); })},
+    {"WaveWithoutEnemies", "levels/level_04.json", "enemyWaves[1]", "a wave needs at least one enemy",
+     Edit("levels/level_04.json", [](json& d) { d["enemyWaves"][1] = json::array(); })},
+    {"EnemyOffTheArena", "levels/level_02.json", "enemyWaves[1][2].position", "off the second phase's ground",
+     Edit("levels/level_02.json", [](json& d) { d["enemyWaves"][1][2]["position"] = json::array({0, 0, 30}); })},
+    {"FiringPositionOffTheArena", "levels/level_03.json", "secondPhase.weaponPosition",
+     "off the second phase's ground",
+     Edit("levels/level_03.json", [](json& d) { d["secondPhase"]["weaponPosition"] = json::array({30, 0, 0}); })},
+    {"FiringPositionOutOfTheEnemiesReach", "levels/level_01.json", "secondPhase.weaponPosition",
+     "never reach the hero",
+     Edit("levels/level_01.json", [](json& d) { d["secondPhase"]["weaponPosition"] = json::array({0, 0, -8}); })},
+    {"MoreTypesInALevelThanFireButtons", "levels/level_01.json", "pickups", "fire buttons for 10",
+     [](const ContentCopy& copy) {
+       copy.Edit("bullet_types.json", [](json& d) {
+         auto& types = d["bulletTypes"];
+         for (int i = static_cast<int>(types.size()); i < 11; ++i) {
+           json extra = types[0];
+           extra["itemIndex"] = i;
+           extra["itemName"] = "ExtraBullet" + std::to_string(i);
+           types.push_back(extra);
+         }
+       });
+       copy.Edit("game.json", [](json& d) {
+         while (d["magazineMultiplierByIndex"].size() < 11) d["magazineMultiplierByIndex"].push_back(2);
+       });
+       copy.Edit("levels/level_01.json", [](json& d) {
+         for (int i = 0; i < 11; ++i) d["pickups"][i]["type"] = i;
+       });
+     }},
     {"LevelWhoseEnemiesAreAllOff", "levels/level_05.json", "enemyWaves", "at least one active enemy",
      Edit("levels/level_05.json",
           [](json& d) {
