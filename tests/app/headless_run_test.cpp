@@ -112,6 +112,19 @@ TEST_F(HeadlessRunTest, AutoplayPressesStartAndTheLevelStartIsReported) {
   EXPECT_EQ(nlohmann::json::parse(line)["event"], "level_started");
 }
 
+// The whole loop as a tester starts it: --level picks the level, the bot plays both phases and wins.
+TEST_F(HeadlessRunTest, AutoplayWinsTheChosenLevelToItsEnd) {
+  const Result r = RunHopshot("--headless --seconds 90 --autoplay --level 3 --data-dir " + (dir / "data").string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("saved level counter is now 2"), std::string::npos) << r.out;
+  const auto state = LastJson(r.out);
+  ASSERT_GE(state["analytics"].size(), 2u) << r.out;
+  EXPECT_EQ(state["analytics"][0]["event"], "level_started");
+  EXPECT_EQ(state["analytics"][0]["level"], 3);
+  EXPECT_EQ(state["analytics"][1]["event"], "level_completed") << r.out;
+  EXPECT_GE(state["level"], 3) << "the win advanced the saved counter";
+}
+
 TEST_F(HeadlessRunTest, ReplayedKeysReachTheGame) {
   std::ofstream(dir / "keys.txt") << "5 key M\n10 key M\n";
   const Result r = RunHopshot("--headless --frames 20 --replay " + (dir / "keys.txt").string() + " --data-dir " +
@@ -149,7 +162,7 @@ TEST_F(HeadlessRunTest, BadContentStopsBeforeAnySceneWithOneLine) {
 
 TEST_F(HeadlessRunTest, BadOptionsAreRefusedWithUsageCode) {
   for (const char* args : {"--headless", "--frames 10 --seconds 2", "--headless --frames -3", "--bogus",
-                           "--headless --screenshot out.png", "--screenshot"}) {
+                           "--headless --screenshot out.png", "--screenshot", "--level 0", "--level two"}) {
     const Result r = RunHopshot(args);
     EXPECT_EQ(r.exitCode, 64) << args << ": " << r.out;
   }
