@@ -1,5 +1,7 @@
 #include "engine/runtime/runtime.h"
 
+#include <chrono>
+
 #include "engine/anim/anim_update.h"
 #include "engine/nav/nav_update.h"
 #include "engine/physics/physics_step.h"
@@ -25,14 +27,38 @@ void Runtime::Start(int buildIndex) {
   scenes_.ApplyPendingLoad();
 }
 
+namespace {
+
+using Stopwatch = std::chrono::steady_clock;
+
+double MicrosSince(Stopwatch::time_point start) {
+  return std::chrono::duration<double, std::micro>(Stopwatch::now() - start).count();
+}
+
+// Adds the time `work` takes to `into` when measuring; otherwise just runs it.
+template <class Work>
+void Timed(bool measure, double& into, Work&& work) {
+  if (!measure) {
+    work();
+    return;
+  }
+  const auto start = Stopwatch::now();
+  work();
+  into += MicrosSince(start);
+}
+
+}  // namespace
+
 void Runtime::Frame(float realElapsed) {
+  const auto frameStart = measure_ ? Stopwatch::now() : Stopwatch::time_point{};
+  costs_ = {};
   const int steps = clock_.BeginFrame(realElapsed);
   Scene* scene = scenes_.ActiveScene();
   if (scene) {
     scene->RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
       scene->RunFixedUpdate();
-      physics::StepScene(*scene, Clock::kFixedStep);
+      Timed(measure_, costs_.physics, [&] { physics::StepScene(*scene, Clock::kFixedStep); });
     }
   }
   input::BeginFrame(clock_.State().frameCount, input_);
@@ -43,13 +69,14 @@ void Runtime::Frame(float realElapsed) {
   }
   tween::Update(clock_.State().deltaTime);
   if (scene) {
-    nav::UpdateScene(*scene, clock_.State().deltaTime);
-    anim::UpdateScene(*scene, clock_.State().deltaTime);
+    Timed(measure_, costs_.navigation, [&] { nav::UpdateScene(*scene, clock_.State().deltaTime); });
+    Timed(measure_, costs_.animation, [&] { anim::UpdateScene(*scene, clock_.State().deltaTime); });
     scene->RunLateUpdate();
     if (draw_) draw_(*scene, clock_.State().deltaTime);
     scene->FlushDestroyed();
   }
   scenes_.ApplyPendingLoad();
+  if (measure_) costs_.total = MicrosSince(frameStart);
 }
 
 void Runtime::RunFrames(long long frames) {

@@ -46,6 +46,16 @@ class Runtime {
   using DrawHook = std::function<void(Scene&, float deltaTime)>;
   void SetDrawHook(DrawHook hook) { draw_ = std::move(hook); }
 
+  // Where the last frame's time went, in microseconds, when measuring is on (benchmarks); all zero otherwise.
+  struct FrameCosts {
+    double physics = 0.0;     // fixed steps: the physics world and its contact events
+    double navigation = 0.0;  // agents
+    double animation = 0.0;   // animators posing skeletons
+    double total = 0.0;       // the whole frame
+  };
+  void SetMeasureCosts(bool on) { measure_ = on; }
+  const FrameCosts& LastFrameCosts() const { return costs_; }
+
   SceneManager& Scenes() { return scenes_; }
   const Clock& GetClock() const { return clock_; }
   Scene* ActiveScene() const { return scenes_.ActiveScene(); }
@@ -55,6 +65,8 @@ class Runtime {
   SceneManager scenes_;
   input::Source* input_ = nullptr;
   DrawHook draw_;
+  bool measure_ = false;
+  FrameCosts costs_;
 };
 
 }  // namespace engine
