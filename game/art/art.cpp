@@ -33,7 +33,7 @@ void RegisterEnemyParts() {
 void RegisterArt(const GameContent& content) {
   engine::primitives::RegisterPrimitiveMeshes();
   art::RegisterMaterials(content);
-  art::RegisterProjectileArt();
+  art::RegisterProjectileArt(content);
 
   engine::RegisterMesh(art::kHeroMesh, art::HeroModel());
   for (std::size_t w = 0; w < content.weapons.size(); ++w) {

@@ -17,6 +17,7 @@
 #include "game/combat/launch_solution.h"
 #include "game/core/game_manager.h"
 #include "game/enemy/enemy_display.h"
+#include "game/fx/projectile_looks.h"
 
 namespace game {
 
@@ -69,6 +70,7 @@ void ProjectileDisplay::ActivateBullet(engine::Transform& firePosition, BulletTy
   if (auto* trail = gameObject().GetComponent<engine::TrailRenderer>()) {
     // Nothing of the ride in the magazine: the streak starts at the muzzle.
     engine::ForgetTrail(gameObject().scene(), *trail);
+    fx::ProjectileTrail(*trail, bullet);
     trail->emitting = true;
   }
   gameObject().SetActive(true);
