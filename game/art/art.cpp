@@ -11,6 +11,7 @@
 #include "game/art/magazine_models.h"
 #include "game/art/materials.h"
 #include "game/art/model_icons.h"
+#include "game/art/projectile_art.h"
 #include "game/art/scenery_models.h"
 #include "game/art/weapon_models.h"
 #include "game/magazine/magazine_slot_template.h"
@@ -32,6 +33,7 @@ void RegisterEnemyParts() {
 void RegisterArt(const GameContent& content) {
   engine::primitives::RegisterPrimitiveMeshes();
   art::RegisterMaterials(content);
+  art::RegisterProjectileArt(content);
 
   engine::RegisterMesh(art::kHeroMesh, art::HeroModel());
   for (std::size_t w = 0; w < content.weapons.size(); ++w) {

@@ -1,5 +1,9 @@
 #include "game/combat/fire_manager.h"
 
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "game/combat/projectile_display.h"
+#include "game/core/game_manager.h"
 #include "game/core/singleton.h"
 
 namespace game {
@@ -12,6 +16,22 @@ void FireManager::OnEnable() {
   if (bullets) bullets->SpawnPool(gameObject().scene());
 }
 
-void FireManager::Fire(BulletTypeSO&, engine::Transform&, engine::GameObject&, engine::Transform&) {}
+void FireManager::Fire(BulletTypeSO& bulletTypeSo, engine::Transform& firePosition, engine::GameObject& bullet,
+                       engine::Transform& target) {
+  if (bullet.GetComponent<ProjectileDisplay>()) {
+    engine::log::Error("fire", "\"" + bullet.name + "\" was fired already; a bullet flies once, the shot is skipped");
+    return;
+  }
+  // Out of the magazine, or it would move with the parked line. Without the game manager's "temp" the
+  // projectile flies at the scene root.
+  const GameManager* gm = GameManager::instance.Get();
+  engine::GameObject* temp = gm ? gm->tempParent.Get() : nullptr;
+  if (temp && &temp->scene() != &bullet.scene()) temp = nullptr;
+  bullet.transform().SetParent(temp ? &temp->transform() : nullptr, true);
+
+  auto& projectile = bullet.AddComponent<ProjectileDisplay>();
+  projectile.ActivateBullet(firePosition, bulletTypeSo, target);
+  bullet.SetActive(true);
+}
 
 }  // namespace game
