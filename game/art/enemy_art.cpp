@@ -10,7 +10,7 @@
 namespace game::art {
 
 MeshData EnemyHelmet() {
-  const glm::vec4 steel = Rgb(0.42f, 0.48f, 0.36f), strap = Rgb(0.2f, 0.18f, 0.14f);
+  const glm::vec4 steel = Rgb(0.42f, 0.48f, 0.36f);
   // Just wider than the head's own cap, so it covers it, with a brim all round.
   const float r = 0.235f;
   std::vector<glm::vec2> profile = {{r + 0.06f, 0.0f}, {r + 0.06f, 0.025f}, {r, 0.035f}};
@@ -21,8 +21,6 @@ MeshData EnemyHelmet() {
   MeshData m;
   Put(m, prim::Lathe(profile, 20), {0.0f, 0.255f, 0.0f}, steel, 0, {-10.0f, 0.0f, 0.0f});
   Put(m, prim::Torus(r + 0.005f, 0.018f, 24, 6), {0.0f, 0.3f, 0.0f}, Shade(steel, 0.75f), 0, {-10.0f, 0.0f, 0.0f});
-  for (float side : {-1.0f, 1.0f})
-    Put(m, prim::Box({0.02f, 0.16f, 0.03f}), {side * 0.2f, 0.2f, 0.02f}, strap, 0, {0.0f, 0.0f, side * 8.0f});
   return m;
 }
 

@@ -201,6 +201,8 @@ void EnemyDisplay::Death() {
   // The walk and the flinch end here; the bones are the ragdoll's from now on.
   StopAllRoutines();
   _isTakingDamage = false;
+  // The living body's rigid body goes first: the ragdoll would hang its hips from it and stand pinned.
+  if (auto* body = gameObject().GetComponent<engine::physics::Rigidbody>()) engine::Destroy(*body);
   if (engine::anim::HumanoidSkeleton* bones = FindSkeleton())
     _ragdoll = engine::anim::BuildRagdoll(*bones);
   else

@@ -92,6 +92,9 @@ TEST_F(DeathTest, AnExplosionThatKillsCountsOnceAndThrowsTheBodyAsDoesEveryLater
   EXPECT_GT(thrown.y, 0.0f) << "and lifted";
   EXPECT_LT(thrown.z, 0.0f) << "away from the blast";
   const int bodies = Bodies();
+  const float hipsHeight = Bone(HumanBone::Hips).Position().y;
+  Frames(10);
+  EXPECT_GT(Bone(HumanBone::Hips).Position().y, hipsHeight + 1.0f) << "the body flies";
 
   Seconds(0.5);
   Enemy().TakeExplodeDamage(
@@ -140,7 +143,7 @@ TEST_F(DeathTest, KillingBlowsThatMeetInOnePhysicsStepKillOnce) {
 
     EXPECT_TRUE(Enemy().IsDead());
     EXPECT_EQ(Level().KilledCount(), 1);
-    EXPECT_EQ(Bodies(), 1 + static_cast<int>(engine::anim::kHumanBoneCount)) << "the root's and one per bone";
+    EXPECT_EQ(Bodies(), static_cast<int>(engine::anim::kHumanBoneCount)) << "one per bone, the living body's gone";
     EXPECT_FLOAT_EQ(Level().remainingPower, c.firstExplodes ? 0.0f : 1.0f) << "one overkill, from a direct kill";
     // The second direct hit, if any, found the enemy dead: its projectile flies on.
     if (!c.secondExplodes) {
@@ -180,9 +183,8 @@ TEST_F(DeathTest, ADeathDarkensLaysDownDropsAndLaterFadesTheBodyAway) {
     engine::GameObject& o = Bone(bone).gameObject();
     EXPECT_EQ(o.layer, deadBody);
     EXPECT_NE(o.GetComponent<ph::Rigidbody>(), nullptr);
-    if (bone != HumanBone::Hips) {
-      EXPECT_NE(o.GetComponent<engine::anim::CharacterJoint>(), nullptr);
-    }
+    // The hips hang from nothing: the body is free to fall.
+    EXPECT_EQ(o.GetComponent<engine::anim::CharacterJoint>() != nullptr, bone != HumanBone::Hips);
   }
   EXPECT_EQ(particleObject.layer, particleLayer);
   EXPECT_EQ(Level().KilledCount(), 1);
@@ -197,7 +199,9 @@ TEST_F(DeathTest, ADeathDarkensLaysDownDropsAndLaterFadesTheBodyAway) {
   }
   EXPECT_EQ(helmet.Position(), helmetAt);
 
+  const float headHeight = Bone(HumanBone::Head).Position().y;
   Seconds(1.0);
+  EXPECT_LT(Bone(HumanBone::Head).Position().y, headHeight - 0.5f) << "the body collapses";
   for (const auto& body : enemy.bodyRenderers) {
     EXPECT_EQ(body->MaterialFor(0)->color, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)) << "black after a second";
     EXPECT_FALSE(body->MaterialFor(0)->Transparent());
