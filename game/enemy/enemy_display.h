@@ -7,8 +7,9 @@
 // (TakeDamage for a direct hit, which also spends and feeds the level's shared
 // damage credit; TakeExplodeDamage for an explosion, which does neither); it
 // shows its health bar while hurt, flinches, and dies as a darkening ragdoll
-// on the layer "DeadBody" that later explosions throw, drops what it carries,
-// is counted by the level controller once, and fades away. Main thread only.
+// on the layer "DeadBody" that every explosion reaching it throws, drops what
+// it carries, is counted by the level controller once, and fades away. Once
+// stopped by ToIdle it stands still, hits or not. Main thread only.
 #pragma once
 
 #include <glm/vec3.hpp>
