@@ -7,6 +7,7 @@
 #include "game/art/art_names.h"
 #include "game/art/bullet_models.h"
 #include "game/art/character_models.h"
+#include "game/art/enemy_art.h"
 #include "game/art/interface_sprites.h"
 #include "game/art/magazine_models.h"
 #include "game/art/materials.h"
@@ -55,6 +56,7 @@ void RegisterArt(const GameContent& content) {
   }
 
   RegisterEnemyParts();
+  art::RegisterEnemyArt();
   engine::RegisterMesh(art::kCoinMesh, art::CoinModel());
   for (const LevelDefinition& level : content.levels) {
     engine::RegisterMesh(art::FieldGroundMesh(level), art::FieldGround(level));
