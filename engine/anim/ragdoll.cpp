@@ -100,10 +100,19 @@ std::unique_ptr<physics::Collider> MakeCollider(const HumanoidSkeleton& skeleton
   return collider;
 }
 
-// The nearest bone above `bone` that is part of the ragdoll.
-physics::Rigidbody* BodyAbove(const Transform& bone, const Transform& root) {
+bool IsBone(const HumanoidSkeleton& skeleton, const Transform& t) {
+  for (HumanBone role : kAllHumanBones)
+    if (skeleton.Bone(role) == &t) return true;
+  return false;
+}
+
+// The body of the nearest bone above `bone`. Only bones count: a body on the skeleton's own object (a living
+// character's) would otherwise hold the hips up and the ragdoll would hang from it.
+physics::Rigidbody* BodyAbove(const Transform& bone, const HumanoidSkeleton& skeleton) {
+  const Transform& root = skeleton.transform();
   for (Transform* t = bone.Parent(); t && t != root.Parent(); t = t->Parent())
-    if (auto* body = t->gameObject().GetComponent<physics::Rigidbody>()) return body;
+    if (IsBone(skeleton, *t))
+      if (auto* body = t->gameObject().GetComponent<physics::Rigidbody>()) return body;
   return nullptr;
 }
 
@@ -169,7 +178,7 @@ Ragdoll BuildRagdoll(HumanoidSkeleton& skeleton, const RagdollSettings& requeste
   for (HumanBone role : kAllHumanBones) {
     Transform* bone = skeleton.Bone(role);
     if (!bone) continue;
-    physics::Rigidbody* above = BodyAbove(*bone, skeleton.transform());
+    physics::Rigidbody* above = BodyAbove(*bone, skeleton);
     if (!above) continue;
     const PartRecipe recipe = Recipe(role);
     auto joint = std::make_unique<CharacterJoint>();

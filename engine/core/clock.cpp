@@ -26,5 +26,6 @@ int Clock::BeginFrame(float realElapsed) {
 
 const ClockState& Time() { return g_current ? g_current->State() : g_idle; }
 void SetCurrentClock(const Clock* clock) { g_current = clock; }
+const Clock* CurrentClock() { return g_current; }
 
 }  // namespace engine

@@ -43,5 +43,7 @@ class Clock {
 // Valid for the life of the process (a default state before any loop runs).
 const ClockState& Time();
 void SetCurrentClock(const Clock* clock);
+// The clock Time() reads, or nullptr.
+const Clock* CurrentClock();
 
 }  // namespace engine

@@ -19,7 +19,8 @@ Runtime::Runtime(std::vector<SceneDefinition> buildList, float fixedFrameTime)
 
 Runtime::~Runtime() {
   if (engine::Scenes() == &scenes_) SetCurrentSceneManager(nullptr);
-  SetCurrentClock(nullptr);
+  // A newer runtime may already own the clock; leave it be.
+  if (CurrentClock() == &clock_) SetCurrentClock(nullptr);
 }
 
 void Runtime::Start(int buildIndex) {

@@ -163,6 +163,20 @@ TEST_F(RagdollTest, FallsOntoTheGroundAndItsPartsStayJoined) {
   EXPECT_LT(glm::length(ragdoll.SpineParentBody()->Velocity()), 0.3f) << "at rest after 3 s";
 }
 
+// A living character carries a kinematic body on its own object; the ragdoll must not hang from it.
+TEST_F(RagdollTest, FallsFreeOfABodyOnTheCharacterObject) {
+  auto& body = root->AddComponent<physics::Rigidbody>(60.0f);
+  body.SetKinematic(true);
+  ragdoll = Build();
+  for (const auto& part : ragdoll.Parts())
+    if (part.joint) {
+      EXPECT_NE(part.joint->ConnectedBody(), &body) << engine::anim::HumanBoneName(part.role);
+    }
+  const float hipsStart = Bone(HumanBone::Hips).Position().y;
+  Step(3.0f);
+  EXPECT_LT(Bone(HumanBone::Hips).Position().y, hipsStart - 0.5f) << "it collapsed";
+}
+
 TEST_F(RagdollTest, ExplosionOnTheSpineParentThrowsTheWholeRagdoll) {
   ragdoll = Build();
   Step(2.0f);
