@@ -69,9 +69,11 @@ engine::Routine WeaponDisplay::Reload(engine::Ref<PickupDisplay> bullet, bool is
   Player* hero = gm ? gm->player.Get() : nullptr;
   if (MagazineSlot* old = currentMagazine.Get(); isHaveMag && old) {
     old->transform().SetParent(nullptr, true);
-    if (hero && hero->magazineWaitTransform)
-      co_await tw::WaitForCompletion(
-          tw::MoveTo(old->transform(), hero->magazineWaitTransform->transform().Position(), kMagazineOutSeconds));
+    if (hero && hero->magazineWaitTransform) {
+      const tw::Handle out =
+          tw::MoveTo(old->transform(), hero->magazineWaitTransform->transform().Position(), kMagazineOutSeconds);
+      co_await tw::WaitForCompletion(out);
+    }
   }
   currentMagazine = next;
   if (MagazineSlot* slot = currentMagazine.Get()) {

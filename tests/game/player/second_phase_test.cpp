@@ -169,9 +169,9 @@ TEST_F(SecondPhaseTest, TheHeroFacesTheNearestEnemyAndOnlyASettledSecondPhaseFai
   broken.pieces[1]->SetActive(false);
 
   const glm::vec3 here = Hero().Position();
-  engine::GameObject& near = Enemy(here + glm::vec3(0, 0, 3));
-  Enemy(here + glm::vec3(7, 0, 0));
+  Enemy(here + glm::vec3(7, 0, 0));                  // found first
   Enemy(here + glm::vec3(-1.5f, 0, 0), "DeadBody");  // a ragdoll is no target
+  engine::GameObject& near = Enemy(here + glm::vec3(0, 0, 3));
   hero->SecondPhase();
   Seconds(0.2);
   EXPECT_EQ(hero->Target(), &near);
