@@ -49,8 +49,8 @@ void WeaponDisplay::HideDefaultMagazine() {
 }
 
 void WeaponDisplay::Fire(BulletTypeSO& bulletType, PickupDisplay& bullet) {
-  // A hidden weapon (broken, or not the current one) starts no reload.
-  const bool canReload = gameObject().ActiveSelf() && gameObject().ActiveInHierarchy();
+  // A hidden weapon (broken, or not the current one) starts no reload; nor can one under a hidden parent.
+  const bool canReload = gameObject().ActiveInHierarchy();
   if (MagazineSlot* loaded = currentMagazine.Get()) {
     const GameManager* gm = GameManager::instance.Get();
     const bool reloadSameType = gm && gm->reloadWhenMagEmpty;

@@ -9,6 +9,11 @@
 // the hero through its growth stages, one stage per contact; bought size and
 // power upgrades start it further along and scale every bullet's power.
 //
+// In the second phase (SecondPhase, player_combat.cpp) it stands, faces the
+// nearest enemy every kEnemyCheckSeconds and fires the bullets it collected,
+// each type's in the order collected; an enemy within kReachDistance once the
+// level's set-up is done breaks its weapon and fails the level.
+//
 // Units: world units and seconds; `moveSpeed` scales each frame's input
 // vector, so a frame moves |input| x moveSpeed x frame time. Main thread only.
 #pragma once
