@@ -27,6 +27,12 @@ class WeaponDisplay : public engine::Cloneable<WeaponDisplay> {
  public:
   static constexpr float kHiddenWeight = 100.0f;  // blend shape 0 of a level model before it is revealed
   static constexpr float kRevealSeconds = 1.5f;
+  static constexpr float kMagazineOutSeconds = 0.2f;   // the loaded magazine flies to the hero's wait point
+  static constexpr float kMagazineInSeconds = 0.1f;    // the new one settles into magazineSlotPosition
+  static constexpr float kLooseMagazineScale = 0.22f;  // a slot with no parent is shrunk to this first
+  static constexpr float kReloadSquash = 0.7f;         // the hero's scale at the bottom of the reload squash
+  static constexpr float kReloadSquashSeconds = 0.3f;
+  static constexpr float kReloadSpringSeconds = 0.7f;
 
   PurchasableSO* weaponSo = nullptr;
   // Level models in the order they are revealed; each animates its blend shape 0. The last one is the

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/anim/blend_shapes.h"
+#include "engine/anim/controllers.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
@@ -32,7 +34,10 @@ void Weapon(engine::Scene& scene, engine::Transform& hero, PurchasableSO& record
   weapon.sizeUpgradeCountToLevelUp = 1;
   weapon.barrelEnd = &scene.CreateObject("BarrelEnd", &o.transform());
   weapon.barrelEnd->transform().SetLocalPosition({0.0f, 0.1f, 0.8f});
+  // A loaded magazine hangs under the gun, where its default magazine was.
   weapon.magazineSlotPosition = &scene.CreateObject("MagazineSlotPosition", &o.transform());
+  weapon.magazineSlotPosition->transform().SetLocalPosition({0.0f, -0.12f, 0.28f});
+  weapon.animator = &o.AddComponent<engine::anim::Animator>(engine::anim::WeaponController());
   auto& body = o.AddComponent<engine::MeshRenderer>();
   body.mesh = art::WeaponBaseMesh(index);
   body.sharedMaterials = {art::kWeaponMaterial};
@@ -103,6 +108,9 @@ Player& BuildHero(engine::Scene& scene, const LevelDefinition& level, const Game
   look.mesh = art::kHeroMesh;
   look.sharedMaterials = {art::kHeroMaterial};
   auto& player = hero.AddComponent<Player>();
+  // Off in the first phase; the second phase switches it on (its reload and recoil).
+  player.animator = &hero.AddComponent<engine::anim::Animator>(engine::anim::HeroController());
+  player.animator->SetEnabled(false);
   // Full stick gives an input vector of length 1 at 60 frames a second.
   hero.AddComponent<PlayerInput>().sensitivity = 0.6f;
   player.upgrades = content.GrowthStages();

@@ -9,6 +9,11 @@
 // the hero through its growth stages, one stage per contact; bought size and
 // power upgrades start it further along and scale every bullet's power.
 //
+// In the second phase (SecondPhase, player_combat.cpp) it stands, faces the
+// nearest enemy every kEnemyCheckSeconds and fires the bullets it collected,
+// each type's in the order collected; an enemy within kReachDistance once the
+// level's set-up is done breaks its weapon and fails the level.
+//
 // Units: world units and seconds; `moveSpeed` scales each frame's input
 // vector, so a frame moves |input| x moveSpeed x frame time. Main thread only.
 #pragma once
@@ -44,6 +49,9 @@ class Player : public engine::Cloneable<Player> {
   static constexpr float kEnemyCheckSeconds = 0.02f;
   static constexpr float kLookSeconds = 0.08f;
   static constexpr float kFailDelay = 1.0f;
+  static constexpr float kAimHeight = 0.5f;  // the hero faces this far above an enemy's origin
+  // Local Euler angles (degrees) of the camera rig's second child, the sun, in the second phase.
+  static constexpr glm::vec3 kSecondPhaseLightEuler{70.0f, -41.0f, 0.0f};
 
   std::vector<engine::Ref<WeaponDisplay>> weapons;
   std::vector<engine::Ref<DestroyedWeapon>> destroyedWeapons;  // same index as `weapons`
@@ -111,12 +119,15 @@ class Player : public engine::Cloneable<Player> {
   engine::Routine UpgradeEffectRoutine();
   // Every kEnemyCheckSeconds: face the nearest enemy; one within kReachDistance after the set-up fails the level.
   engine::Routine CheckEnemies();
+  // Swaps the current weapon for its broken model, showing the same level parts.
+  void BreakWeapon();
 
   engine::Ref<WeaponDisplay> _currentWeapon;
   glm::vec3 _movement{0.0f};
   bool _isGameRunning = false;
   bool _canControl = false;
   engine::Ref<engine::GameObject> _target;
+  engine::RoutineHandle _enemyCheck;
 };
 
 }  // namespace game
