@@ -74,7 +74,10 @@ std::optional<glm::vec2> CentreOf(const engine::GameObject& object) {
 bool Autoplay::HoldFire(long long frame, std::vector<Event>& out) {
   const bool fighting = CurrentPhase() == "second";
   if (held_) {
-    if (fighting && !Spent(*held_)) return true;  // keep holding: the button fires at its own rate
+    // Keep holding while the button has it: it fires at its own rate. A press that missed (the row was still
+    // being laid out) is let go and tried again.
+    const bool pressed = held_->button && held_->button->IsPressed();
+    if (fighting && !Spent(*held_) && pressed) return true;
     out.push_back({Event::Type::PointerUp, engine::input::Key::Unknown, finger_});
     held_ = {};
     nextTapFrame_ = frame + kTapSpacing;

@@ -181,7 +181,9 @@ Hud BuildHud(engine::Scene& scene) {
 }
 
 void BuildSteering(engine::Scene& scene, const Hud& hud) {
-  engine::Transform& root = hud.canvasObject->transform();
+  // In the first phase's panel: the second phase hides it, and with it the joystick that fire-button presses
+  // would otherwise bring up.
+  engine::Transform& root = hud.canvas->gamePanel->transform();
   engine::GameObject& touch = Fill(scene, "TouchArea", root);
   touch.transform().SetSiblingIndex(0);
   Picture(touch, "", {0, 0, 0, 0});  // invisible, but it takes the finger
