@@ -5,11 +5,11 @@
 // code: behaviours, routines, tweens, the interface, animation).
 //
 // Each round loads the scene afresh, lets the second phase settle for 1 s,
-// kills 20 enemies into ragdolls and then measures 5 s of fighting (before the
-// first ragdolls fade out). The enemies have far more health than the shots
+// kills 20 enemies into ragdolls, builds the volley up for 1 s and then
+// measures 4.5 s of fighting (before the first ragdolls fade out). The enemies have far more health than the shots
 // take, and the hero is never reached, so the fight keeps its size throughout.
 //
-// Run: build/bench/fight_bench [rounds]   (default 4 rounds, 300 measured frames each)
+// Run: build/bench/fight_bench [rounds]   (default 4 rounds, 270 measured frames each)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +36,9 @@ constexpr int kRagdolls = 20;
 constexpr int kInFlight = 100;
 constexpr int kExplosionEveryFrames = 12;  // 5 a second at 60 frames a second
 constexpr int kSettleFrames = 60;
-constexpr int kMeasuredFrames = 300;
+constexpr int kWarmUpFrames = 60;     // the volley builds up to kInFlight, a few shots a frame
+constexpr int kLaunchesPerFrame = 6;  // as from a row of held buttons, not all from one point at once
+constexpr int kMeasuredFrames = 270;  // ends before the first ragdolls fade out (6 s after death)
 constexpr int kPickups = 1600;
 
 game::LevelDefinition FightLevel(const game::GameContent& content, int plainType, int explosiveType) {
@@ -103,7 +105,7 @@ void PlayRound(game::GameData& data, const game::LevelDefinition& level, Round& 
 
   std::vector<engine::Ref<engine::GameObject>> flying;
   runtime.SetMeasureCosts(true);
-  for (int frame = 0; frame < kMeasuredFrames; ++frame) {
+  for (int frame = -kWarmUpFrames; frame < kMeasuredFrames; ++frame) {
     controller.isSecondStageSet = false;  // the hero is never reached: the fight keeps its size
     std::erase_if(flying, [](const engine::Ref<engine::GameObject>& o) { return !o || !o->ActiveSelf(); });
     auto launch = [&](std::vector<game::PickupDisplay*>& supply) {
@@ -116,13 +118,18 @@ void PlayRound(game::GameData& data, const game::LevelDefinition& level, Round& 
                                         bullet->gameObject(), target->transform());
       flying.emplace_back(&bullet->gameObject());
     };
-    if (frame % kExplosionEveryFrames == 0) launch(explosive);
-    while (static_cast<int>(flying.size()) < kInFlight && !plain.empty()) launch(plain);
+    if ((frame + kWarmUpFrames) % kExplosionEveryFrames == 0) launch(explosive);
+    for (int n = 0; n < kLaunchesPerFrame && static_cast<int>(flying.size()) < kInFlight && !plain.empty(); ++n)
+      launch(plain);
     runtime.Frame();
+    if (frame < 0) continue;
     const auto& costs = runtime.LastFrameCosts();
     out.total.push_back(costs.total);
     out.physics.push_back(costs.physics);
     out.navigation.push_back(costs.navigation);
+    if (std::getenv("FIGHT_DEBUG") && costs.total > 5000)
+      std::printf("frame %d: total %.0f physics %.0f nav %.0f anim %.0f flying %zu\n", frame, costs.total,
+                  costs.physics, costs.navigation, costs.animation, flying.size());
   }
 }
 

@@ -26,7 +26,30 @@ std::array<std::string, kLayerCount>& Table() {
   return table;
 }
 
+// Bit j of entry i: layers i and j do not collide.
+std::array<uint32_t, kLayerCount>& Ignored() {
+  static std::array<uint32_t, kLayerCount> ignored{};
+  return ignored;
+}
+
+int Slot(int index) { return index >= 0 && index < kLayerCount ? index : 0; }
+
 }  // namespace
+
+void IgnoreLayerCollision(int a, int b, bool ignore) {
+  a = Slot(a);
+  b = Slot(b);
+  auto& ignored = Ignored();
+  if (ignore) {
+    ignored[a] |= 1u << b;
+    ignored[b] |= 1u << a;
+  } else {
+    ignored[a] &= ~(1u << b);
+    ignored[b] &= ~(1u << a);
+  }
+}
+
+bool LayersCollide(int a, int b) { return !(Ignored()[Slot(a)] & (1u << Slot(b))); }
 
 int LayerIndex(std::string_view name) {
   if (name.empty()) return -1;

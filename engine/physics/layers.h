@@ -3,7 +3,9 @@
 //
 // The fixed table: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water",
 // 5 "UI", 8 "Player", 9 "Enemy", 10 "Pickup", 11 "DeadBody", 12 "Ground".
-// RegisterLayer fills the first free slot. The table is process-wide; main thread only.
+// RegisterLayer fills the first free slot. Every pair of layers collides unless
+// IgnoreLayerCollision says otherwise (queries ignore this). The table and the
+// collision matrix are process-wide; main thread only.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +28,10 @@ int RegisterLayer(std::string_view name);
 uint32_t LayerMask(std::initializer_list<std::string_view> names);
 // The bit of a layer index; an index out of range counts as "Default".
 inline uint32_t LayerBit(int index) { return index >= 0 && index < kLayerCount ? 1u << index : 1u; }
+
+// Whether colliders on layers a and b touch at all (no contact, no push). Takes effect for pairs that meet from
+// then on. An index out of range counts as "Default".
+void IgnoreLayerCollision(int a, int b, bool ignore = true);
+bool LayersCollide(int a, int b);
 
 }  // namespace engine::physics

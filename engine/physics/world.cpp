@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 
@@ -33,15 +34,25 @@ const void* OwnerOf(const btCollisionObject* o) {
   return o;
 }
 
+// The layer a Bullet object collides as: its body's object for the solids of a body, else its collider's object.
+int LayerOf(const btCollisionObject* o) {
+  if (o->getUserIndex() == kBodyObject) return static_cast<const Rigidbody*>(o->getUserPointer())->gameObject().layer;
+  if (o->getUserIndex() == kColliderObject)
+    return static_cast<const Collider*>(o->getUserPointer())->gameObject().layer;
+  return 0;
+}
+
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (!LayersCollide(LayerOf(o0), LayerOf(o1))) return false;
     // Only a trigger can meet its own body (solids of one body are one Bullet object): skip the lookup otherwise.
     if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & btBroadphaseProxy::SensorTrigger)) return true;
-    return OwnerOf(static_cast<const btCollisionObject*>(p0->m_clientObject)) !=
-           OwnerOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return OwnerOf(o0) != OwnerOf(o1);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "game/combat/fire_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/physics/layers.h"
 #include "engine/scene/scene.h"
 #include "game/combat/projectile_display.h"
 #include "game/core/game_manager.h"
@@ -9,6 +10,20 @@
 namespace game {
 
 engine::Ref<FireManager> FireManager::instance;
+
+namespace {
+
+// Shots in flight pass through each other: a volley converging on one enemy must not knock itself off course.
+int ProjectileLayer() {
+  static const int layer = [] {
+    const int l = engine::physics::RegisterLayer("Projectile");
+    engine::physics::IgnoreLayerCollision(l, l);
+    return l;
+  }();
+  return layer;
+}
+
+}  // namespace
 
 void FireManager::OnCreate() { RegisterSingleton(instance, *this); }
 
@@ -29,6 +44,8 @@ void FireManager::Fire(BulletTypeSO& bulletTypeSo, engine::Transform& firePositi
   if (temp && &temp->scene() != &bullet.scene()) temp = nullptr;
   bullet.transform().SetParent(temp ? &temp->transform() : nullptr, true);
 
+  // Before its body and colliders join the world, so the layer holds for every pair they make.
+  if (const int layer = ProjectileLayer(); layer >= 0) bullet.layer = layer;
   auto& projectile = bullet.AddComponent<ProjectileDisplay>();
   projectile.ActivateBullet(firePosition, bulletTypeSo, target);
   bullet.SetActive(true);

@@ -1,7 +1,8 @@
 // FireManager: the scene's launcher. A shot launches the very bullet the hero
 // collected: its scene object leaves the magazine, moves under the game
 // manager's "temp" parent, gets a ProjectileDisplay and flies. No projectile
-// object is made and the `bullets` pool is never drawn from by a shot.
+// object is made and the `bullets` pool is never drawn from by a shot. Shots
+// fly on the layer "Projectile", whose members pass through each other.
 // Reached through `instance`. Main thread only.
 #pragma once
 

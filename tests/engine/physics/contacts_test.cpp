@@ -3,6 +3,7 @@
 // go away mid-contact leave quietly.
 #include <functional>
 
+#include "engine/physics/layers.h"
 #include "engine/runtime/runtime.h"
 #include "physics_fixture.h"
 
@@ -129,6 +130,27 @@ TEST_F(ContactTest, LandingRaisesOneCollisionOnEachSideUntilTheBodyLeavesAndCome
   EXPECT_EQ(groundLog.Collisions(), 2);
   EXPECT_EQ(boxLog.Collisions(), 2);
   EXPECT_EQ(boxLog.Triggers(), 0);
+}
+
+// Layers told to ignore each other neither touch nor push; every other pair still does.
+TEST_F(ContactTest, IgnoredLayersPassThroughEachOther) {
+  const int shots = ph::RegisterLayer("ContactTestShots");
+  ph::IgnoreLayerCollision(shots, shots);
+  engine::GameObject& ground = Ground();
+  auto& groundLog = ground.AddComponent<ContactLog>();
+  engine::GameObject& lower = DynamicBox("Lower", {0.0f, 0.6f, 0.0f});
+  engine::GameObject& upper = DynamicBox("Upper", {0.0f, 3.0f, 0.0f});
+  lower.layer = upper.layer = shots;
+  auto& upperLog = upper.AddComponent<ContactLog>();
+  scene.Awaken();
+
+  Seconds(3.0f);
+  EXPECT_EQ(groundLog.Collisions(), 2) << "both land on the ground, which is on another layer";
+  ASSERT_EQ(upperLog.heard.size(), 1u);
+  EXPECT_EQ(upperLog.heard[0].other, "Ground") << "the upper box fell through the lower one";
+  EXPECT_NEAR(upper.transform().Position().y, lower.transform().Position().y, 0.05f);
+  ph::IgnoreLayerCollision(shots, shots, false);
+  EXPECT_TRUE(ph::LayersCollide(shots, shots));
 }
 
 TEST_F(ContactTest, ATouchThatSleptAndWokeIsStillTheSameTouch) {
