@@ -31,6 +31,14 @@ constexpr float kMinBlastRadius = 1e-3f;
 // The bullet models stand upright, nose up: in flight the nose leads along the forward axis.
 constexpr glm::vec3 kNoseForward{90.0f, 0.0f, 0.0f};
 
+// The enemy a touched collider belongs to: the living body's capsule sits on the enemy itself, a dead body's
+// colliders on the bones below it.
+EnemyDisplay* EnemyOf(engine::GameObject& touched) {
+  for (engine::Transform* t = &touched.transform(); t; t = t->Parent())
+    if (auto* enemy = t->gameObject().GetComponent<EnemyDisplay>()) return enemy;
+  return nullptr;
+}
+
 }  // namespace
 
 void ProjectileDisplay::RemapReferences(const engine::CloneMap& map) {
@@ -140,12 +148,16 @@ void ProjectileDisplay::OnUpdate() {
 void ProjectileDisplay::OnTriggerEnter(const engine::Contact& contact) {
   engine::GameObject* other = contact.otherObject;
   if (!other || !other->CompareTag("Enemy") || !bulletTypeSo) return;
-  EnemyDisplay* enemy = other->GetComponent<EnemyDisplay>();
+  EnemyDisplay* enemy = EnemyOf(*other);
   if (!enemy) return;
   if (!bulletTypeSo->canExplode) {
     ++_directHits;
     enemy->TakeDamage(*this);
   } else if (isExplodeded) {
+    // A dead body meets the blast with every bone: it is thrown once per blast, like a living enemy.
+    const auto seen = [enemy](const engine::Ref<EnemyDisplay>& e) { return e.Get() == enemy; };
+    if (std::find_if(_blasted.begin(), _blasted.end(), seen) != _blasted.end()) return;
+    _blasted.emplace_back(enemy);
     ++_explodeHits;
     enemy->TakeExplodeDamage(*this);
   }

@@ -18,6 +18,8 @@
 // below kLostHeight (the pickup's own check at y < -1 normally comes first).
 #pragma once
 
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "engine/physics/rigidbody.h"
@@ -28,6 +30,8 @@
 #include "game/core/bullet_type_so.h"
 
 namespace game {
+
+class EnemyDisplay;
 
 class ProjectileDisplay : public engine::Cloneable<ProjectileDisplay> {
  public:
@@ -85,6 +89,7 @@ class ProjectileDisplay : public engine::Cloneable<ProjectileDisplay> {
   engine::Ref<engine::GameObject> _blastLook;
   bool _collided = false;  // a plain bullet's collision, settled once the step's contacts are in
   float _flightSeconds = 0.0f;
+  std::vector<engine::Ref<EnemyDisplay>> _blasted;  // reached by this explosion so far
   int _directHits = 0;
   int _explodeHits = 0;
 };

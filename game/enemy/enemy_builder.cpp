@@ -46,6 +46,9 @@ EnemyDisplay& BuildEnemy(engine::Scene& scene, engine::Transform& wave, const En
       part.mesh = art::EnemyPartMesh(bone);
       part.sharedMaterials = {art::kEnemyBodyMaterial};
       enemy.bodyRenderers.emplace_back(&part);
+      // The ragdoll's colliders land on the bones: a dead body must still be known as an enemy's, so that
+      // later explosions throw it.
+      t->gameObject().tag = "Enemy";
     }
   if (engine::Transform* head = skeleton.Bone(engine::anim::HumanBone::Head))
     Item(scene, *head, "Helmet", art::kEnemyHelmetMesh);

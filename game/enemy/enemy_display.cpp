@@ -201,10 +201,14 @@ void EnemyDisplay::Death() {
   // The walk and the flinch end here; the bones are the ragdoll's from now on.
   StopAllRoutines();
   _isTakingDamage = false;
-  // The living body's rigid body goes first: the ragdoll would hang its hips from it and stand pinned.
-  if (auto* body = gameObject().GetComponent<engine::physics::Rigidbody>()) engine::Destroy(*body);
+  // The body weighs what the living enemy did, so a blast throws it across the arena rather than out of sight.
+  engine::anim::RagdollSettings settings;
+  if (auto* body = gameObject().GetComponent<engine::physics::Rigidbody>()) {
+    settings.totalMass = body->Mass();
+    engine::Destroy(*body);  // nothing of the living body stays in the world
+  }
   if (engine::anim::HumanoidSkeleton* bones = FindSkeleton())
-    _ragdoll = engine::anim::BuildRagdoll(*bones);
+    _ragdoll = engine::anim::BuildRagdoll(*bones, settings);
   else
     engine::log::Warn(kLog, "\"" + gameObject().name + "\" has no humanoid skeleton to fall as a ragdoll");
   if (gameObject().ActiveInHierarchy()) StartRoutine(FadeOut());

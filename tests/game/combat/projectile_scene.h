@@ -137,6 +137,7 @@ class ProjectileScene : public ::testing::Test {
   engine::AnimationCurve heightCurve;  // flat at 0 unless a test says otherwise
   bool withGround = true;
   std::vector<glm::vec3> enemyPositions;  // enemies of the game, built with the scene
+  float enemyHealth = 1000.0f;            // outlives every shot unless a test says otherwise
 
   std::vector<game::EnemyDisplay*> enemies;
 
@@ -165,7 +166,7 @@ class ProjectileScene : public ::testing::Test {
     for (const glm::vec3& at : enemyPositions) {
       game::EnemyDisplay& enemy =
           game::BuildEnemy(scene, wave.transform(), {at, true}, static_cast<int>(enemies.size()) + 1);
-      enemy.maxHealth = 1000.0f;  // outlives every shot
+      enemy.maxHealth = enemyHealth;
       enemies.push_back(&enemy);
     }
     magazine = &scene.CreateObject("Magazine");
