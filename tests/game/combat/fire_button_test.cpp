@@ -25,6 +25,7 @@
 #include "game/magazine/pickup_display.h"
 #include "game/player/player.h"
 #include "support/level_fixture.h"
+#include "support/scene_test.h"
 
 namespace {
 
@@ -34,13 +35,10 @@ constexpr float kFireRate = 0.5f;  // 30 frames: a held button fires every 31
 
 // The canvas with the built fire buttons (one slot per type), a game manager with six bullet types, a hero in
 // firing mode and an enemy for it to aim at.
-class FireButtonTest : public ::testing::Test {
+class FireButtonTest : public testing_support::SceneTest {
  protected:
   void SetUp() override {
-    engine::log::SetEcho(false);
-    engine::log::Clear();
-    engine::prefs::Install(engine::PreferenceStore::InMemory());
-    engine::tween::KillAll();
+    SceneTest::SetUp();
     for (int i = 0; i < kTypes; ++i) {
       types[i].itemIndex = i;
       types[i].itemName = "Type" + std::to_string(i);
@@ -49,18 +47,11 @@ class FireButtonTest : public ::testing::Test {
       types[i].fireRate = kFireRate;
     }
   }
-  void TearDown() override {
-    runtime.reset();
-    engine::tween::KillAll();
-    engine::log::SetEcho(true);
-  }
   // Builds the scene afresh; no frame yet.
   void Load() {
     std::vector<engine::SceneDefinition> list;
     list.push_back({"Buttons", [this](engine::Scene& scene) { Build(scene); }});
-    runtime.reset();  // first: a runtime going away clears the current clock
-    runtime = std::make_unique<engine::Runtime>(std::move(list), kFrame);
-    runtime->Start(0);
+    StartScenes(std::move(list));
   }
   void Frames(long long n) { runtime->RunFrames(n); }
 
@@ -86,7 +77,6 @@ class FireButtonTest : public ::testing::Test {
   game::BulletInteractButtonDisplay& Slot(int i) const { return *group->fireButtons[static_cast<std::size_t>(i)]; }
 
   game::BulletTypeSO types[kTypes];
-  std::unique_ptr<engine::Runtime> runtime;
   game::FireButtonsGroupDisplay* group = nullptr;
   game::Player* hero = nullptr;
 

@@ -34,6 +34,7 @@
 #include "game/core/template_library.h"
 #include "game/enemy/enemy_builder.h"
 #include "game/magazine/pickup_display.h"
+#include "support/scene_test.h"
 
 namespace projectile_test {
 
@@ -42,14 +43,10 @@ namespace ph = engine::physics;
 inline constexpr float kFrame = 1.0f / 60.0f;
 inline constexpr glm::vec3 kMuzzle{0.0f, 1.0f, 0.0f};
 
-class ProjectileScene : public ::testing::Test {
+class ProjectileScene : public testing_support::SceneTest {
  protected:
   void SetUp() override {
-    engine::log::SetEcho(false);
-    engine::log::Clear();
-    engine::prefs::Install(engine::PreferenceStore::InMemory());
-    engine::tween::KillAll();
-    engine::random::Seed(1);
+    SceneTest::SetUp();
     plain.itemIndex = 0;
     plain.itemName = "Plain";
     plain.power = 1.0f;
@@ -61,19 +58,13 @@ class ProjectileScene : public ::testing::Test {
     hitPool.poolObject = game::FindTemplate("HitParticle");
     hitPool.count = 2;
   }
-  void TearDown() override {
-    runtime.reset();
-    engine::tween::KillAll();
-    engine::log::SetEcho(true);
-  }
 
   // Builds and loads the scene; hooks have run, no frame yet.
   void Load() {
     std::vector<engine::SceneDefinition> list;
     list.push_back({"Projectiles", [this](engine::Scene& scene) { Build(scene); }});
     list.push_back({"Empty", [](engine::Scene&) {}});
-    runtime = std::make_unique<engine::Runtime>(std::move(list), kFrame);
-    runtime->Start(0);
+    StartScenes(std::move(list));
   }
   engine::Scene& Scene() const { return *runtime->ActiveScene(); }
   void Frames(long long n) { runtime->RunFrames(n); }
@@ -141,7 +132,6 @@ class ProjectileScene : public ::testing::Test {
 
   std::vector<game::EnemyDisplay*> enemies;
 
-  std::unique_ptr<engine::Runtime> runtime;
   engine::GameObject* muzzle = nullptr;
   engine::GameObject* magazine = nullptr;
   engine::GameObject* ground = nullptr;

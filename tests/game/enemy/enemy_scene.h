@@ -39,29 +39,21 @@
 #include "game/enemy/enemy_display.h"
 #include "game/level/level_display.h"
 #include "game/player/player.h"
+#include "support/scene_test.h"
 
 namespace enemy_test {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-class EnemyScene : public ::testing::Test {
+class EnemyScene : public testing_support::SceneTest {
  protected:
   void SetUp() override {
-    engine::log::SetEcho(false);
-    engine::log::Clear();
-    engine::prefs::Install(engine::PreferenceStore::InMemory());
-    engine::tween::KillAll();
-    engine::random::Seed(1);
+    SceneTest::SetUp();
     game::art::RegisterEnemyArt();  // what the items are shaped from when they fall
     hitPool.poolObject = game::FindTemplate("HitParticle");
     hitPool.count = 1;
     deathPool.poolObject = game::FindTemplate("DeathParticle");
     deathPool.count = 2;
-  }
-  void TearDown() override {
-    runtime.reset();
-    engine::tween::KillAll();
-    engine::log::SetEcho(true);
   }
 
   // Builds and loads the scene; hooks have run, no frame yet, the enemies are still inactive.
@@ -69,9 +61,7 @@ class EnemyScene : public ::testing::Test {
     std::vector<engine::SceneDefinition> list;
     list.push_back({"Arena", [this](engine::Scene& scene) { Build(scene); }});
     list.push_back({"Empty", [](engine::Scene& scene) { scene.CreateObject("Nothing"); }});
-    runtime.reset();
-    runtime = std::make_unique<engine::Runtime>(std::move(list), kFrame);
-    runtime->Start(0);
+    StartScenes(std::move(list));
   }
   // Gives every enemy `health` and starts the second phase, as the level does.
   void Activate(float health) {
@@ -124,7 +114,6 @@ class EnemyScene : public ::testing::Test {
   std::deque<game::BulletTypeSO> types;
   game::PoolObject hitPool;
   game::PoolObject deathPool;
-  std::unique_ptr<engine::Runtime> runtime;
   std::vector<game::EnemyDisplay*> enemies;
   engine::GameObject* secondPhase = nullptr;
   engine::Camera* camera = nullptr;
