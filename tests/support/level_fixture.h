@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_data.h"
 #include "game/level/level_scene_builder.h"
+#include "support/scene_test.h"
 
 namespace testing_support {
 
@@ -39,24 +40,15 @@ class QueueSource : public engine::input::Source {
   std::vector<engine::input::Event> pending_;
 };
 
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public SceneTest {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
-    engine::log::SetEcho(false);
-    engine::log::Clear();
-    engine::prefs::Install(engine::PreferenceStore::InMemory());
+    SceneTest::SetUp();
     engine::analytics::ResetForTests();
     engine::haptics::ResetCount();
     engine::input::Reset();
-    engine::tween::KillAll();
-    engine::random::Seed(1);
-  }
-  void TearDown() override {
-    runtime.reset();
-    engine::tween::KillAll();
-    engine::log::SetEcho(true);
   }
 
   // Loads the game from a content folder (default: the shipped one) without starting it.
@@ -104,7 +96,6 @@ class LevelFixture : public ::testing::Test {
 
   QueueSource input;
   std::unique_ptr<game::GameData> data;
-  std::unique_ptr<engine::Runtime> runtime;
 };
 
 }  // namespace testing_support
