@@ -361,7 +361,12 @@ void PreferenceStore::Set(std::string_view key, Value value) {
   }
   if (path_.empty()) return;
   pending_.insert(it->first);
-  Flush();
+  if (groupDepth_ == 0) Flush();
+}
+
+void PreferenceStore::EndGroup() {
+  if (groupDepth_ == 0) return;
+  if (--groupDepth_ == 0 && !pending_.empty() && !path_.empty()) Flush();
 }
 
 bool PreferenceStore::FileStillOurs() const {

@@ -52,6 +52,11 @@ class PreferenceStore {
   void SetFloat(std::string_view key, float value);
   // For tests and tools; the game never asks.
   bool HasKey(std::string_view key) const;
+
+  // Writes between BeginGroup and the matching EndGroup are committed together, in one transaction, when the
+  // outermost group ends: a crash sees all of them or none. Reads see them at once. Groups nest.
+  void BeginGroup() { ++groupDepth_; }
+  void EndGroup();
   // The file values are written to; empty when the store is in memory only.
   const std::filesystem::path& Path() const;
 
@@ -63,6 +68,7 @@ class PreferenceStore {
 
  private:
   PreferenceStore() = default;
+  int groupDepth_ = 0;
   void Set(std::string_view key, Value value);
   void Flush();
   bool WritePending();

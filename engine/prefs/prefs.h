@@ -20,4 +20,17 @@ float GetFloat(std::string_view key, float fallback = 0.0f);
 void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
 
+// The writes made while one lives are committed together (see PreferenceStore::BeginGroup):
+//   { engine::prefs::WriteGroup group; SetInt("money", m); SetInt("pending", 0); }
+class WriteGroup {
+ public:
+  WriteGroup() : store_(Store()) { store_.BeginGroup(); }
+  ~WriteGroup() { store_.EndGroup(); }
+  WriteGroup(const WriteGroup&) = delete;
+  WriteGroup& operator=(const WriteGroup&) = delete;
+
+ private:
+  PreferenceStore& store_;
+};
+
 }  // namespace engine::prefs

@@ -1,5 +1,7 @@
 #include "game/core/game_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -10,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/core/default_analytics.h"
 #include "game/core/prefs_keys.h"
+#include "game/core/saved_progress.h"
 #include "game/core/singleton.h"
 #include "game/level/level_display.h"
 #include "game/meta/upgrade_manager.h"
@@ -30,7 +33,7 @@ int LevelSceneFor(int savedLevel, int sceneCount) {
 }
 
 void GameManager::OnCreate() {
-  RegisterSingleton(instance, *this);
+  if (RegisterSingleton(instance, *this)) CheckSavedProgress(weapons, upgrades, bulletTypes);
   engine::application::SetMultiTouchEnabled(false);
   engine::application::SetTargetFrameRate(60);
 }
@@ -55,7 +58,15 @@ void GameManager::OnEnable() {
 void GameManager::OnStart() {
   LoadLevel();
   money = engine::prefs::GetInt(keys::kMoney);
-  ChangeMoney(true, 0);
+  // A reward the game closed on before it was claimed is paid now, in the same commit that clears it.
+  engine::prefs::WriteGroup group;
+  const int unclaimed = engine::prefs::GetInt(keys::kPendingReward);
+  if (unclaimed > 0) {
+    engine::log::Info("game", "paying the " + std::to_string(unclaimed) +
+                                  " coins of a level end that was not claimed before the game closed");
+    engine::prefs::SetInt(keys::kPendingReward, 0);
+  }
+  ChangeMoney(true, std::max(unclaimed, 0));
 }
 
 void GameManager::OnUpdate() {
@@ -80,6 +91,10 @@ bool GameManager::ChangeMoney(bool isAdding, int amount) {
 }
 
 void GameManager::LevelComplete(bool isCompleted) {
+  // The level end's bookkeeping and its reward, owed until claimed, are saved as one: a crash keeps all or none.
+  engine::prefs::WriteGroup group;
+  if (const LevelDisplay* level = LevelDisplay::instance.Get())
+    engine::prefs::SetInt(keys::kPendingReward, isCompleted ? level->winCoinReward : level->failCoinReward);
   if (isCompleted) {
     _isLevelCompleted = true;
     engine::prefs::SetInt(keys::kLevel, engine::prefs::GetInt(keys::kLevel) + 1);

@@ -18,6 +18,10 @@ inline constexpr std::string_view kMaxScoreSlider = "maxScoreSlider";
 inline constexpr std::string_view kCurrentScore = "currentScore";
 inline constexpr std::string_view kSelectedIndex = "SelectedIndex";
 
+// Keys of our own, beyond the game's save format above.
+// Coins of a level end not yet claimed: paid at the next scene start if the game closed before the claim.
+inline constexpr std::string_view kPendingReward = "pendingReward";
+
 inline constexpr std::string_view kUnlockedSuffix = "IsUnlocked";
 inline constexpr std::string_view kUpgradeLevelSuffix = "level";
 inline constexpr std::string_view kTutorialSuffix = "completed";

@@ -1,11 +1,13 @@
 #include "game/ui/coin_explotion.h"
 
 #include "engine/core/random.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/shake.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
 #include "game/core/game_manager.h"
+#include "game/core/prefs_keys.h"
 #include "game/ui/canvas_manager.h"
 
 namespace game {
@@ -75,7 +77,12 @@ void CoinExplotion::CloseAllMoney() {
 
 void CoinExplotion::Credit() {
   claimMoney = true;
-  if (GameManager* gm = GameManager::instance.Get()) gm->ChangeMoney(true, money_);
+  {
+    // Paid and no longer owed in one commit: a crash neither loses the reward nor pays it twice.
+    engine::prefs::WriteGroup group;
+    if (GameManager* gm = GameManager::instance.Get()) gm->ChangeMoney(true, money_);
+    engine::prefs::SetInt(keys::kPendingReward, 0);
+  }
   StartRoutine(NextLevel());
 }
 

@@ -218,6 +218,30 @@ TEST_F(PreferenceStoreTest, WritesAreCommittedWithoutACleanShutdown) {
   EXPECT_EQ(store->GetFloat("maxScore"), 98.25f);
 }
 
+// A process killed inside a group leaves none of the group's writes; one killed after it leaves all of them.
+TEST_F(PreferenceStoreTest, AGroupOfWritesIsCommittedWholeOrNotAtAll) {
+  for (const bool killedInside : {true, false}) {
+    SCOPED_TRACE(killedInside ? "killed inside the group" : "killed after it");
+    std::filesystem::remove_all(DataDir());
+    const int code = RunInChild([this, killedInside] {
+      auto store = PreferenceStore::Open(DataDir()).release();  // never closed
+      store->SetInt("money", 100);
+      store->BeginGroup();
+      store->SetInt("money", 250);
+      store->BeginGroup();  // groups nest: only the outermost commits
+      store->SetInt("pending", 0);
+      store->EndGroup();
+      if (store->GetInt("money") != 250) return 2;  // reads see the group at once
+      if (!killedInside) store->EndGroup();
+      return 0;
+    });
+    ASSERT_EQ(code, 0);
+    auto store = PreferenceStore::Open(DataDir());
+    EXPECT_EQ(store->GetInt("money"), killedInside ? 100 : 250);
+    EXPECT_EQ(store->HasKey("pending"), !killedInside);
+  }
+}
+
 TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
   struct Case {
     const char* what;
