@@ -123,8 +123,8 @@ Hud BuildHud(engine::Scene& scene) {
 
   engine::GameObject& gamePanel = Fill(scene, "GamePanel", root.transform());
   c.gamePanel = &gamePanel;
-  engine::GameObject& moneyPanel =
-      Node(scene, "MoneyPanel", gamePanel.transform(), kTopRight, {-200, -100}, {340, 110});
+  // On the canvas itself, not in the first phase's panel: the level end's coins fly into it, over the panel.
+  engine::GameObject& moneyPanel = Node(scene, "MoneyPanel", root.transform(), kTopRight, {-200, -100}, {340, 110});
   Picture(moneyPanel, "pill", kPanel);
   engine::GameObject& moneyIcon = Node(scene, "MoneyIcon", moneyPanel.transform(), kCentre, {-110, 0}, {90, 90});
   Picture(moneyIcon, "coin");
@@ -176,6 +176,7 @@ Hud BuildHud(engine::Scene& scene) {
   c.bulletButtonTutorial = &fireHint;
 
   BuildEndPanel(scene, c, root.transform());
+  moneyPanel.transform().SetSiblingIndex(root.transform().Children().size() - 1);
   BuildCoinBurst(scene, c, root.transform(), moneyIcon);
   return hud;
 }
