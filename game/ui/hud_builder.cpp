@@ -43,8 +43,8 @@ void BuildEndPanel(engine::Scene& scene, CanvasManager& c, engine::Transform& ro
   engine::GameObject& end = Fill(scene, "EndGamePanel", root);
   Picture(end, "dim", {0, 0, 0, 0.6f});
   c.endGamePanel = &end;
-  c.levelCompletedText = &Label(Node(scene, "LevelCompletedText", end.transform(), kTop, {0, -350}, {900, 140}),
-                                "LEVEL COMPLETED", 90, kGold);
+  c.levelCompletedText = &Label(Node(scene, "LevelCompletedText", end.transform(), kTop, {0, -370}, {820, 140}),
+                                "LEVEL COMPLETED", 76, kGold);
 
   engine::GameObject& bulletPage = Node(scene, "BulletRewardUi", end.transform(), kCentre, {0, 100}, {800, 800});
   c.bulletRewardUi = &bulletPage;
@@ -58,7 +58,8 @@ void BuildEndPanel(engine::Scene& scene, CanvasManager& c, engine::Transform& ro
   rewards.SetActive(false);
   c.otherRewardsUi = &rewards;
   c.rewardText = &Label(Node(scene, "RewardText", rewards.transform(), kTop, {0, -40}, {800, 90}), "YOUR REWARD", 56);
-  engine::GameObject& coinRow = Node(scene, "CoinRow", rewards.transform(), kTop, {0, -170}, {500, 120});
+  // Low enough in the page that a failed level's page, moved up by 260, leaves the title free.
+  engine::GameObject& coinRow = Node(scene, "CoinRow", rewards.transform(), kTop, {0, -260}, {500, 120});
   Picture(Node(scene, "CoinIcon", coinRow.transform(), kCentre, {-150, 0}, {100, 100}), "coin");
   c.coinText = &Label(Node(scene, "CoinText", coinRow.transform(), kCentre, {60, 0}, {300, 110}), "0", 80, kGold);
 
