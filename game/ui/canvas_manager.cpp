@@ -155,6 +155,11 @@ void CanvasManager::LevelCompleteUi(bool isLevelCompleted) {
     }
     if (GetInt(keys::kUsingIndex) >= 2 && weaponRewardUi) weaponRewardUi->SetActive(false);
     if (coinText) coinText->text = std::to_string(level ? level->winCoinReward : 0);
+    // Past the last bullet type there is no new one to show: the empty first page is skipped.
+    if (!unlocked) {
+      if (bulletRewardUi) bulletRewardUi->SetActive(false);
+      ShowOtherRewardUi();
+    }
   } else {
     DefaultAnalytics::LevelFailed();
     if (coinText) coinText->text = std::to_string(level ? level->failCoinReward : 0);

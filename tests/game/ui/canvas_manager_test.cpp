@@ -273,6 +273,9 @@ TEST_F(CanvasTest, PicturesOfTheNextBulletTypeFollowTheSavedLevel) {
     if (*c.unlocked) {
       EXPECT_EQ(unlocked.sprite, c.unlocked);
     }
+    // With no new bullet type the panel opens on the coins and the weapon progress.
+    EXPECT_EQ(canvas().bulletRewardUi->ActiveSelf(), *c.unlocked != '\0');
+    EXPECT_EQ(canvas().otherRewardsUi->ActiveSelf(), *c.unlocked == '\0');
   }
 }
 
