@@ -125,6 +125,21 @@ TEST_F(HeadlessRunTest, AutoplayWinsTheChosenLevelToItsEnd) {
   EXPECT_GE(state["level"], 3) << "the win advanced the saved counter";
 }
 
+// Closing and starting again on the same data folder goes on from the saved level with the saved money.
+TEST_F(HeadlessRunTest, ASecondRunContinuesWhereTheFirstLeftOff) {
+  const std::string data = " --data-dir " + (dir / "data").string();
+  const Result first = RunHopshot("--headless --seconds 45 --autoplay" + data);
+  ASSERT_EQ(first.exitCode, 0) << first.out;
+  const auto before = LastJson(first.out);
+  ASSERT_GE(before["level"], 1) << "the bot finished a level in the first run: " << first.out;
+  const Result second = RunHopshot("--headless --seconds 2 --autoplay" + data);
+  ASSERT_EQ(second.exitCode, 0) << second.out;
+  const auto after = LastJson(second.out);
+  ASSERT_FALSE(after["analytics"].empty()) << second.out;
+  EXPECT_EQ(after["analytics"][0]["level"], before["level"].get<int>() + 1) << "the level the player was on";
+  EXPECT_EQ(after["money"], before["money"]);
+}
+
 TEST_F(HeadlessRunTest, ReplayedKeysReachTheGame) {
   std::ofstream(dir / "keys.txt") << "5 key M\n10 key M\n";
   const Result r = RunHopshot("--headless --frames 20 --replay " + (dir / "keys.txt").string() + " --data-dir " +
