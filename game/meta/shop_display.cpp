@@ -21,6 +21,7 @@ void ShopDisplay::OnCreate() {
 }
 
 void ShopDisplay::OnStart() {
+  if (instance.Get() != this) return;  // a duplicate on its way out
   // Here rather than when built: an authored-owned type's first check writes the balance back, which the game
   // manager has loaded by now.
   for (ShopButtonDisplay* b : Buttons()) b->LoadButton(b->bulletTypeSo);
