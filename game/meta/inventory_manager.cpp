@@ -65,7 +65,9 @@ void InventoryManager::UpdateUI() {
   const int count = WeaponCount();
   if (count == 0) return;
   if (currentIndex < 0 || currentIndex >= count) currentIndex = 0;
-  PurchasableSO& w = *WeaponAt(currentIndex);
+  PurchasableSO* weapon = WeaponAt(currentIndex);
+  if (!weapon) return;
+  const PurchasableSO& w = *weapon;
   usingIndex = SavedUsingIndex();
   const bool owned = Owns(currentIndex);
   if (useButton) useButton->gameObject().SetActive(owned);
