@@ -11,6 +11,7 @@
 #include "game/art/interface_sprites.h"
 #include "game/art/magazine_models.h"
 #include "game/art/materials.h"
+#include "game/art/meta_art.h"
 #include "game/art/model_icons.h"
 #include "game/art/projectile_art.h"
 #include "game/art/scenery_models.h"
@@ -66,6 +67,7 @@ void RegisterArt(const GameContent& content) {
   }
 
   art::RegisterInterfaceSprites();
+  art::RegisterMetaArt();
 }
 
 }  // namespace game
