@@ -166,20 +166,21 @@ TEST_F(InventoryTest, AWeaponHandedOverByTheRewardIsOwnedAndStaysSoAfterSwitchin
   EXPECT_EQ(gm().money, 0);
 }
 
-TEST_F(InventoryTest, ASavedWeaponIndexNamingNoWeaponReadsAsTheFirst) {
-  for (int saved : {3, 17, -1}) {
-    SCOPED_TRACE(saved);
+TEST_F(InventoryTest, ASavedWeaponIndexNamingNoWeaponReadsAsTheNearestWeapon) {
+  struct Case {
+    int saved, sound;
+  };
+  for (const Case& c : {Case{3, kCannon}, Case{17, kCannon}, Case{-1, kBlaster}}) {
+    SCOPED_TRACE(c.saved);
     TearDown();
     SetUp();
-    SetInt(keys::kUsingIndex, saved);
-    SetInt(UnlockKey("Cannon"), 1);
+    SetInt(keys::kUsingIndex, c.saved);
     Open(0);
     OpenInventory();
-    EXPECT_EQ(inventory().currentIndex, kBlaster);
+    EXPECT_EQ(GetInt(keys::kUsingIndex), c.sound);
+    EXPECT_EQ(inventory().currentIndex, c.sound) << "the panel opens on the weapon in use";
     EXPECT_EQ(inventory().useButtonText->text, "IN USE");
-    Previous();
-    TapOn(inventory().useButton);
-    EXPECT_EQ(GetInt(keys::kUsingIndex), kCannon);
+    EXPECT_TRUE(engine::log::Contains("(\"usingIndex\") was"));
   }
 }
 

@@ -62,10 +62,11 @@ TEST_F(ShopTest, TheMarkerStartsOnTheSavedSelection) {
     bool grenadeOwned;
     int marked;
     bool logged;
+    int sound;  // what the save holds once read: out of range comes back as the nearest type
   };
-  for (const Case& c :
-       {Case{-100, false, kPistol, false}, Case{kGrenade, true, kGrenade, false}, Case{kGrenade, false, kPistol, false},
-        Case{6, false, kPistol, true}, Case{1000, true, kPistol, true}, Case{-1, true, kPistol, true}}) {
+  for (const Case& c : {Case{-100, false, kPistol, false, 0}, Case{kGrenade, true, kGrenade, false, kGrenade},
+                        Case{kGrenade, false, kPistol, false, kGrenade}, Case{6, false, kPistol, true, kLaser},
+                        Case{1000, true, kPistol, true, kLaser}, Case{-1, true, kPistol, true, kPistol}}) {
     SCOPED_TRACE(testing::Message() << "saved " << c.saved << (c.grenadeOwned ? ", grenade owned" : ""));
     TearDown();
     SetUp();
@@ -74,9 +75,9 @@ TEST_F(ShopTest, TheMarkerStartsOnTheSavedSelection) {
     Open(0);
     EXPECT_EQ(Marked(), std::vector<int>{c.marked});
     EXPECT_EQ(shop().selectedBulletTypeSo, gm().bulletTypes[static_cast<std::size_t>(c.marked)]);
-    EXPECT_EQ(engine::log::Contains("saved SelectedIndex"), c.logged);
+    EXPECT_EQ(engine::log::Contains("(\"SelectedIndex\") was"), c.logged);
     if (c.saved != -100) {
-      EXPECT_EQ(GetInt(keys::kSelectedIndex), c.saved) << "reading the save changes nothing";
+      EXPECT_EQ(GetInt(keys::kSelectedIndex), c.sound);
     }
   }
 }
