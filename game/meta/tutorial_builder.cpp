@@ -58,7 +58,8 @@ engine::Ref<Tutorial> BuildFireButtonTutorial(engine::Scene& scene, const Hud& h
 
   engine::GameObject& mask = Fill(scene, "FireButtonMask", object.transform());
   tutorial.maskObject = mask.GetComponent<engine::ui::RectTransform>();
-  engine::GameObject& hole = Node(scene, "Hole", mask.transform(), kCentre, {0, 0}, {200, 200});
+  // No hole until it has found the button: the row is only laid out once the second phase loads it.
+  engine::GameObject& hole = Node(scene, "Hole", mask.transform(), kCentre, {0, 0}, {0, 0});
   // Round like the button; the shape only marks the hole, it neither draws nor takes the finger.
   hole.AddComponent<engine::ui::Mask>().showMaskGraphic = false;
   Picture(hole, art::kTutorialHole).raycastTarget = false;
