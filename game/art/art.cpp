@@ -15,6 +15,7 @@
 #include "game/art/model_icons.h"
 #include "game/art/projectile_art.h"
 #include "game/art/scenery_models.h"
+#include "game/art/tutorial_art.h"
 #include "game/art/weapon_models.h"
 #include "game/magazine/magazine_slot_template.h"
 
@@ -68,6 +69,7 @@ void RegisterArt(const GameContent& content) {
 
   art::RegisterInterfaceSprites();
   art::RegisterMetaArt();
+  art::RegisterTutorialArt();
 }
 
 }  // namespace game

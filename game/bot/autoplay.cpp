@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/pointer_routing.h"
 #include "engine/ui/rect_transform.h"
 #include "game/bot/steering.h"
 #include "game/combat/fire_buttons_group_display.h"
@@ -16,8 +17,19 @@ using engine::input::Event;
 
 bool Autoplay::TapButton(std::string_view name, long long frame, std::vector<Event>& out) {
   engine::Scene* scene = engine::Scenes() ? engine::Scenes()->ActiveScene() : nullptr;
-  if (!scene) return false;
-  engine::GameObject* object = scene->FindByName(name);
+  return scene && TapObject(scene->FindByName(name), frame, out);
+}
+
+bool Autoplay::TapPointedButton(long long frame, std::vector<Event>& out) {
+  // A tutorial's hand rests on the one button to press next: the upgrade walk-through holds the start button back.
+  engine::Scene* scene = engine::Scenes() ? engine::Scenes()->ActiveScene() : nullptr;
+  engine::GameObject* hand = scene ? scene->FindByName("TutorialHand") : nullptr;
+  engine::Transform* slot = hand ? hand->transform().Parent() : nullptr;
+  engine::Transform* button = slot ? slot->Find("UpgradeButton") : nullptr;
+  return button && button->gameObject().ActiveInHierarchy() && TapObject(&button->gameObject(), frame, out);
+}
+
+bool Autoplay::TapObject(engine::GameObject* object, long long frame, std::vector<Event>& out) {
   if (!object) return false;
   const auto* button = object->GetComponent<engine::ui::Button>();
   const auto* rect = object->GetComponent<engine::ui::RectTransform>();
@@ -69,26 +81,45 @@ std::optional<glm::vec2> CentreOf(const engine::GameObject& object) {
   return box.Center();
 }
 
+// Whether a finger on the button's centre reaches it (no overlay, such as a tutorial's dim, takes the press).
+bool Reachable(const BulletInteractButtonDisplay& button) {
+  const engine::Scene* scene = engine::Scenes() ? engine::Scenes()->ActiveScene() : nullptr;
+  const auto centre = CentreOf(button.gameObject());
+  const engine::GameObject* hit = scene && centre ? engine::ui::Raycast(*scene, *centre) : nullptr;
+  for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->Parent())
+    if (&t->gameObject() == &button.gameObject()) return true;
+  return false;
+}
+
+// The heaviest type first: its shots matter most while the enemies are still far away.
+BulletInteractButtonDisplay* Heaviest(const LevelDisplay& level, bool reachableOnly) {
+  BulletInteractButtonDisplay* best = nullptr;
+  for (const auto& slot : level.fireButtonsGroupDisplay->fireButtons)
+    if (slot && !Spent(*slot) && (!reachableOnly || Reachable(*slot)) &&
+        (!best || slot->bulletTypeSo->power > best->bulletTypeSo->power))
+      best = slot.Get();
+  return best;
+}
+
 }  // namespace
 
 bool Autoplay::HoldFire(long long frame, std::vector<Event>& out) {
   const bool fighting = CurrentPhase() == "second";
+  const LevelDisplay* level = LevelDisplay::instance.Get();
   if (held_) {
     // Keep holding while the button has it: it fires at its own rate. A press that missed (the row was still
-    // being laid out) is let go and tried again.
+    // being laid out) is let go and tried again. A lighter button, pressed because a tutorial left only it free,
+    // is let go after its first shot.
     const bool pressed = held_->button && held_->button->IsPressed();
-    if (fighting && !Spent(*held_) && pressed) return true;
+    const bool heaviest = level && level->fireButtonsGroupDisplay && Heaviest(*level, false) == held_.Get();
+    if (fighting && !Spent(*held_) && pressed && heaviest) return true;
     out.push_back({Event::Type::PointerUp, engine::input::Key::Unknown, finger_});
     held_ = {};
     nextTapFrame_ = frame + kTapSpacing;
     return true;
   }
-  const LevelDisplay* level = LevelDisplay::instance.Get();
   if (!fighting || !level || !level->fireButtonsGroupDisplay) return false;
-  // The heaviest type first: its shots matter most while the enemies are still far away.
-  BulletInteractButtonDisplay* best = nullptr;
-  for (const auto& slot : level->fireButtonsGroupDisplay->fireButtons)
-    if (slot && !Spent(*slot) && (!best || slot->bulletTypeSo->power > best->bulletTypeSo->power)) best = slot.Get();
+  BulletInteractButtonDisplay* best = Heaviest(*level, true);
   if (!best) return false;
   const auto centre = CentreOf(best->gameObject());
   if (!centre) return false;
@@ -106,6 +137,7 @@ void Autoplay::Poll(long long frame, std::vector<Event>& out) {
   if (frame < nextTapFrame_) return;
   if (Steer(out)) return;
   if (HoldFire(frame, out)) return;
+  if (TapPointedButton(frame, out)) return;
   // The first match wins: whatever screen is showing has only one of these buttons active.
   for (std::string_view name : {"StartButton", "ContinueButton", "ClaimButton"})
     if (TapButton(name, frame, out)) return;

@@ -29,6 +29,8 @@ class Autoplay : public engine::input::Source {
 
  private:
   bool TapButton(std::string_view name, long long frame, std::vector<engine::input::Event>& out);
+  bool TapPointedButton(long long frame, std::vector<engine::input::Event>& out);
+  bool TapObject(engine::GameObject* object, long long frame, std::vector<engine::input::Event>& out);
   // Answers whether the finger is (still) steering.
   bool Steer(std::vector<engine::input::Event>& out);
   // Answers whether the finger is on a fire button (or just let one go).

@@ -112,7 +112,7 @@ void LevelDisplay::ToSecondPhase() {
   if (lightingEnvironmentSettings) lightingEnvironmentSettings->SetLightingForSecondPhase();
   if (CanvasManager* canvas = CanvasManager::instance.Get()) {
     if (canvas->scoreProgressPanel) canvas->scoreProgressPanel->SetActive(false);
-    if (canvas->bulletButtonTutorial) canvas->bulletButtonTutorial->SetActive(true);
+    if (canvas->bulletButtonTutorial) canvas->bulletButtonTutorial->gameObject().SetActive(true);
   }
   if (GameManager* gm = GameManager::instance.Get(); gm && gm->player) gm->player->SecondPhase();
   if (fireButtonsGroupDisplay) fireButtonsGroupDisplay->LoadButtons();

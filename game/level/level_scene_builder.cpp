@@ -14,6 +14,7 @@
 #include "game/level/field_builder.h"
 #include "game/level/level_display.h"
 #include "game/meta/meta_panels_builder.h"
+#include "game/meta/tutorial_builder.h"
 #include "game/player/hero_builder.h"
 #include "game/ui/hud_builder.h"
 
@@ -84,6 +85,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
   BuildField(scene, level, content, display);
   display.fireButtonsGroupDisplay =
       &BuildFireButtons(scene, hud.canvasObject->transform(), static_cast<int>(content.bulletTypes.size()));
+  BuildFireButtonTutorial(scene, hud, *display.fireButtonsGroupDisplay);
   scene.CreateObject("FireManager").AddComponent<FireManager>();
 
   BuildHero(scene, level, content, hud, gm);
@@ -98,6 +100,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
   BuildSteering(scene, hud);
   gm.upgradeManager = BuildUpgradePanel(scene, hud, content);
   BuildShopAndInventory(scene, hud, content);
+  if (gm.upgradeManager) BuildUpgradeButtonTutorial(scene, hud, *gm.upgradeManager);
 }
 
 std::vector<engine::SceneDefinition> MakeBuildList(GameData& data) {

@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/meta/tutorial.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ class CanvasManager : public engine::Cloneable<CanvasManager> {
   engine::Ref<engine::GameObject> endGamePanel;
   engine::Ref<engine::ui::Text> levelText;
   engine::Ref<engine::GameObject> scoreProgressPanel;
-  engine::Ref<engine::GameObject> bulletButtonTutorial;  // shown when the second phase begins
+  engine::Ref<Tutorial> bulletButtonTutorial;  // its object is shown when the second phase begins
   engine::Ref<engine::ui::Image> progressFillImage;
   engine::Ref<engine::ui::Slider> maxScoreSlider;
   engine::Ref<engine::ui::Slider> currentScoreSlider;

@@ -170,12 +170,6 @@ Hud BuildHud(engine::Scene& scene) {
   restart.onClick.AddListener<&CanvasManager::ResetLevel>(c);
   hud.startPanel = &start;
 
-  // The fire-button hint of the second phase, over the buttons.
-  engine::GameObject& fireHint = Node(scene, "BulletButtonTutorial", root.transform(), kBottom, {0, 520}, {900, 110});
-  Label(fireHint, "HOLD A BUTTON TO FIRE", 56, kGold).raycastTarget = false;
-  fireHint.SetActive(false);
-  c.bulletButtonTutorial = &fireHint;
-
   BuildEndPanel(scene, c, root.transform());
   moneyPanel.transform().SetSiblingIndex(root.transform().Children().size() - 1);
   BuildCoinBurst(scene, c, root.transform(), moneyIcon);

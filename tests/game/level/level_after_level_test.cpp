@@ -66,7 +66,7 @@ TEST_F(LevelAfterLevelTest, FiveLevelsInARowKeepWhatThePagesShowed) {
   LoadGame();
   runtime->SetInputSource(&bot);
   Boot();
-  int shownCoins = 0, completed = 0, ends = 0;
+  int completed = 0, ends = 0;
   while (ends < 5) {
     ASSERT_TRUE(PlayTo("start", 10.0));
     EXPECT_EQ(game::CanvasManager::instance->levelText->text, std::to_string(GetInt(keys::kLevel) + 1))
@@ -77,9 +77,11 @@ TEST_F(LevelAfterLevelTest, FiveLevelsInARowKeepWhatThePagesShowed) {
     if (ends == 1) {
       EXPECT_EQ(completed, 1) << "the bot wins the first level";
     }
-    shownCoins += Reward();
+    // What the store holds at the level end plus the reward the page showed (purchases come later, on the
+    // start screen).
+    const int owed = GetInt(keys::kMoney) + Reward();
     ASSERT_TRUE(PlayTo("start", 10.0)) << "the claim moved on to a level scene";
-    EXPECT_EQ(GetInt(keys::kMoney), shownCoins) << "the store holds every reward the pages showed";
+    EXPECT_EQ(GetInt(keys::kMoney), owed) << "the store holds the reward the page showed";
   }
   EXPECT_EQ(GetInt(keys::kLevel), completed);
   EXPECT_EQ(Count("level_completed") + Count("level_failed"), 5);

@@ -32,6 +32,7 @@ class UpgradePanelTest : public testing_support::LevelFixture {
   void Open(int money, int firstGamePlayed = 1) {
     SetInt(keys::kMoney, money);
     SetInt(keys::kFirstGamePlayed, firstGamePlayed);
+    SetInt("UpgradeButtoncompleted", 1);  // the panel itself, without the first-time walk-through
     if (runtime) {
       gm().LoadSameLevel();
       Frames(2);
