@@ -193,7 +193,8 @@ TEST_F(ShopTest, TapsWhileThePanelPopsInAreSafe) {
 }
 
 TEST_F(ShopTest, AnOpenPanelTakesTheTouchesOfTheStartScreen) {
-  SetInt(keys::kFirstGamePlayed, 1);  // the upgrade buttons show
+  SetInt(keys::kFirstGamePlayed, 1);    // the upgrade buttons show
+  SetInt("UpgradeButtoncompleted", 1);  // and their walk-through is done, so the start button shows too
   Open(1000);
   const engine::Ref<engine::GameObject> startPanel = Find("StartPanel");
   const glm::vec2 startAt = CentreOf(*Find("StartButton"));
