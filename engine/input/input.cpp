@@ -16,6 +16,8 @@ struct State {
   bool pointerPressed = false;
   bool pointerReleased = false;
   glm::vec2 position{0.0f};
+  glm::vec2 pressPosition{0.0f};
+  glm::vec2 releasePosition{0.0f};
   glm::vec2 delta{0.0f};
   std::vector<Event> scratch;
 };
@@ -70,6 +72,7 @@ void Apply(const std::vector<Event>& events) {
         if (!s.pointerHeld) s.pointerPressed = true;
         s.pointerHeld = true;
         s.position = e.position;
+        s.pressPosition = e.position;
         break;
       case Event::Type::PointerMove:
         s.delta += e.position - s.position;
@@ -80,6 +83,7 @@ void Apply(const std::vector<Event>& events) {
         s.position = e.position;
         if (s.pointerHeld) s.pointerReleased = true;
         s.pointerHeld = false;
+        s.releasePosition = e.position;
         break;
     }
   }
@@ -98,6 +102,8 @@ bool PointerPressed() { return S().pointerPressed; }
 bool PointerReleased() { return S().pointerReleased; }
 glm::vec2 PointerPosition() { return S().position; }
 glm::vec2 PointerDelta() { return S().delta; }
+glm::vec2 PointerPressPosition() { return S().pressPosition; }
+glm::vec2 PointerReleasePosition() { return S().releasePosition; }
 
 float GetAxis(std::string_view name) {
   if (name == "Mouse X") return S().delta.x * kAxisPerPixel;

@@ -80,9 +80,13 @@ bool GetKeyDown(Key key);
 bool GetKeyUp(Key key);
 
 bool PointerHeld();
-bool PointerPressed();   // went down this frame
-bool PointerReleased();  // went up this frame
-glm::vec2 PointerPosition();
+bool PointerPressed();        // went down this frame
+bool PointerReleased();       // went up this frame
+glm::vec2 PointerPosition();  // where the pointer is at the end of the frame
+// Where this frame's press went down and where its release came up (valid with PointerPressed() /
+// PointerReleased()): a press and a move in one frame start where the finger landed, not where it ended.
+glm::vec2 PointerPressPosition();
+glm::vec2 PointerReleasePosition();
 glm::vec2 PointerDelta();  // movement this frame, pixels
 // "Mouse X" and "Mouse Y": the pointer's movement this frame scaled to the axis units (0.1 per pixel).
 float GetAxis(std::string_view name);

@@ -96,16 +96,18 @@ void ProcessPointer(Scene& scene) {
   const bool pressed = input::PointerPressed();
   const bool released = input::PointerReleased();
   const bool held = input::PointerHeld();
-  // Released and pressed again within one frame: the old press ends first.
+  // The frame's events in the order they came: a press lands where the finger went down and a move in the same
+  // frame is a drag from there; released and pressed again within one frame, the old press ends first.
+  const glm::vec2 downAt = input::PointerPressPosition();
+  const glm::vec2 upAt = input::PointerReleasePosition();
   const bool upFirst = pressed && released && held;
-  if (upFirst) Up(scene, point);
+  if (upFirst) Up(scene, upAt);
   if (pressed) {
-    if (Current().down) Up(scene, point, false);  // a press whose release was never seen
-    Down(scene, point);
-  } else if (held && Current().down) {
-    Drag(point);
+    if (Current().down) Up(scene, downAt, false);  // a press whose release was never seen
+    Down(scene, downAt);
   }
-  if (released && !upFirst) Up(scene, point);
+  if (held && Current().down) Drag(point);
+  if (released && !upFirst) Up(scene, upAt);
 }
 
 }  // namespace engine::ui

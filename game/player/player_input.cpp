@@ -56,9 +56,11 @@ void Joystick::OnUpdate() {
   const glm::vec2 pointer2 = engine::input::PointerPosition();
   const glm::vec3 pointer{pointer2.x, pointer2.y, 0.0f};
   if (engine::input::PointerPressed()) {
-    firstMousePosition = pointer;
+    // Where the finger landed, even when it already moved on within the same frame (a quick flick).
+    const glm::vec2 landed = engine::input::PointerPressPosition();
+    firstMousePosition = {landed.x, landed.y, 0.0f};
     base.gameObject().SetActive(true);
-    base.SetPosition(pointer);
+    base.SetPosition(firstMousePosition);
     knob.SetLocalPosition(glm::vec3(0.0f));
   }
   if (engine::input::PointerHeld()) {

@@ -139,6 +139,25 @@ TEST_F(PointerTest, DragsAndTheUpGoToTheElementThatGotTheDown) {
   EXPECT_EQ(left.up.calls + right.up.calls, 1);
 }
 
+// Events of one frame are taken in the order they came: a down and a move in one frame go to the element under
+// the down, as a down and then a drag; a tap that lands and lifts in one frame clicks where it landed.
+TEST_F(PointerTest, AFrameWithADownAndAMoveStartsWhereTheFingerLanded) {
+  Trigger left, right;
+  left.Bind(Box("left", canvas.gameObject(), {0, 0}, {500, 1920}).AddComponent<EventTrigger>());
+  right.Bind(Box("right", canvas.gameObject(), {540, 0}, {540, 1920}).AddComponent<EventTrigger>());
+  scene.Awaken();
+
+  Frame({Down(100, 100), Move(800, 100)});
+  EXPECT_EQ(left.down.calls, 1);
+  EXPECT_EQ(left.drag.calls, 1);
+  EXPECT_EQ(right.down.calls, 0);
+  Frame({Up(800, 100), Down(900, 100), Move(200, 100)});
+  EXPECT_EQ(left.up.calls, 1) << "the old press ends first";
+  EXPECT_EQ(right.down.calls, 1);
+  EXPECT_EQ(right.drag.calls, 1);
+  EXPECT_EQ(left.down.calls, 1);
+}
+
 TEST_F(PointerTest, TheTopmostElementTakesThePointer) {
   // Later siblings over earlier ones, children over parents, higher sortOrder canvases over lower.
   Counter under, over, child, overlay;

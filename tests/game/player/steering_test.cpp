@@ -64,6 +64,21 @@ TEST_F(SteeringTest, DraggingFarKeepsTheKnobOnItsCircleAndTheVectorFollowsTheFin
   EXPECT_FLOAT_EQ(v.y, 0.0f);
 }
 
+// A flick that moves in the frame it lands (recorded: down at (270, 260), moved to (200, 315) in the same frame)
+// steers the way the finger went: left and up, from where it landed.
+TEST_F(SteeringTest, AFlickInTheFrameItLandsSteersTheWayTheFingerWent) {
+  input.Push({Event::Type::PointerDown, engine::input::Key::Unknown, {270, 260}});
+  input.Push({Event::Type::PointerMove, engine::input::Key::Unknown, {200, 315}});
+  Frames(1);
+  EXPECT_EQ(glm::vec2(Base().transform().Position()), glm::vec2(270, 260)) << "the base sits where the finger landed";
+  EXPECT_LT(Knob().x, 0.0f);
+  EXPECT_GT(Knob().y, 0.0f);
+  const float heading = engine::Camera::Main(*runtime->ActiveScene())->transform().EulerAngles().y;
+  ASSERT_NEAR(heading, 0.0f, 1e-3f) << "the camera looks along +z";
+  EXPECT_LT(hero->Movement().x, 0.0f) << "left on the screen is -x on the ground";
+  EXPECT_GT(hero->Movement().z, 0.0f);
+}
+
 TEST_F(SteeringTest, TheVectorTurnsWithTheCameraHeading) {
   engine::Camera::Main(*runtime->ActiveScene())->transform().SetEulerAngles({45, 90, 0});
   Down({200, 200});
