@@ -9,9 +9,11 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "game/art/art.h"
+#include "game/core/game_manager.h"
 #include "game/core/phase.h"
 #include "game/core/prefs_keys.h"
 #include "game/level/level_scene_builder.h"
+#include "game/player/player.h"
 
 namespace app {
 
@@ -51,9 +53,22 @@ nlohmann::json GameSession::State() const {
   nlohmann::json events = nlohmann::json::array();
   for (const auto& e : engine::analytics::SentThisRun())
     events.push_back({{"time", e.time}, {"event", e.event}, {"level", e.level}});
-  return {{"scene", runtime_->Scenes().ActiveBuildIndex()},     {"level", engine::prefs::GetInt(game::keys::kLevel)},
-          {"money", engine::prefs::GetInt(game::keys::kMoney)}, {"phase", game::CurrentPhase()},
-          {"frames", runtime_->GetClock().State().frameCount},  {"analytics", events}};
+  nlohmann::json state = {
+      {"scene", runtime_->Scenes().ActiveBuildIndex()},     {"level", engine::prefs::GetInt(game::keys::kLevel)},
+      {"money", engine::prefs::GetInt(game::keys::kMoney)}, {"phase", game::CurrentPhase()},
+      {"frames", runtime_->GetClock().State().frameCount},  {"analytics", events}};
+  // Where the run left the hero, and the field it ran on (centred on the origin), for a tester without a picture.
+  if (const game::GameManager* gm = game::GameManager::instance.Get(); gm && gm->player) {
+    const glm::vec3 at = gm->player->transform().Position();
+    state["hero"] = {at.x, at.y, at.z};
+  }
+  const int index = runtime_->Scenes().ActiveBuildIndex();
+  const auto& levels = data_->content->levels;
+  if (index >= 1 && index <= static_cast<int>(levels.size())) {
+    const game::LevelDefinition& level = levels[static_cast<std::size_t>(index - 1)];
+    state["field"] = {{"width", level.fieldWidth}, {"length", level.fieldLength}};
+  }
+  return state;
 }
 
 }  // namespace app

@@ -114,6 +114,9 @@ Player& BuildHero(engine::Scene& scene, const LevelDefinition& level, const Game
   // Full stick gives an input vector of length 1 at 60 frames a second.
   hero.AddComponent<PlayerInput>().sensitivity = 0.6f;
   player.upgrades = content.GrowthStages();
+  // The field's edges hold the hero; pickups may still roll off them.
+  player.fieldHalfSize = {level.fieldWidth * 0.5f, level.fieldLength * 0.5f};
+  player.bodyRadius = kHeroRadius;
   player.fillImage = hud.growthGauge;
   player.enemyLayer = engine::physics::LayerMask({"Enemy"});
   engine::GameObject& fx = scene.CreateObject("UpgradeParticle", &hero.transform());

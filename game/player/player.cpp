@@ -1,9 +1,12 @@
 #include "game/player/player.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/clock.h"
@@ -82,7 +85,7 @@ engine::Routine Player::Control() {
       engine::Transform& t = transform();
       t.LookAt(t.Position() + _movement, glm::vec3(0, 1, 0));
       _movement = NormalizedOrZero(t.Forward()) * length * moveSpeed * engine::Time().deltaTime;
-      t.SetPosition(t.Position() + _movement);
+      t.SetPosition(KeptOnField(t.Position() + _movement));
     }
     co_await engine::NextFrame{};
   }
@@ -144,7 +147,16 @@ engine::Routine Player::PushBack(glm::vec3 direction) {
   if (CanvasManager* canvas = CanvasManager::instance.Get()) canvas->NotEnoughSizeText();
   const glm::vec3 away = NormalizedOrZero(direction) * kPushBackDistance;
   engine::Transform& t = transform();
-  co_await tw::WaitForCompletion(tw::MoveTo(t, t.Position() - away, kPushBackSeconds));
+  co_await tw::WaitForCompletion(tw::MoveTo(t, KeptOnField(t.Position() - away), kPushBackSeconds));
+}
+
+glm::vec3 Player::KeptOnField(glm::vec3 p) const {
+  if (fieldHalfSize.x <= 0.0f || fieldHalfSize.y <= 0.0f) return p;
+  const float margin = bodyRadius * std::abs(transform().LocalScale().x);
+  const glm::vec2 half = glm::max(fieldHalfSize - glm::vec2(margin), glm::vec2(0.0f));
+  p.x = std::clamp(p.x, -half.x, half.x);
+  p.z = std::clamp(p.z, -half.y, half.y);
+  return p;
 }
 
 void Player::SizeUp(bool doSilent) {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/anim/animator.h"
@@ -71,6 +72,10 @@ class Player : public engine::Cloneable<Player> {
   engine::Ref<engine::GameObject> playerCanvas;
   engine::Ref<engine::GameObject> magazineWaitTransform;
   bool isEffectPlayingNow = false;
+  // The field the hero walks on in the first phase, centred on the origin (half its width and length; zero lets it
+  // walk anywhere), and the radius of its body at scale 1: the whole body stays on the field as the hero grows.
+  glm::vec2 fieldHalfSize{0.0f};
+  float bodyRadius = 0.0f;
 
   // Listener of the level start: gives the hero control.
   void Activate();
@@ -115,6 +120,8 @@ class Player : public engine::Cloneable<Player> {
 
  private:
   void Collect(PickupDisplay& pickup);
+  // `p` moved back inside the walkable area, on the ground plane.
+  glm::vec3 KeptOnField(glm::vec3 p) const;
   void CheckGrowth();
   engine::Routine UpgradeEffectRoutine();
   // Every kEnemyCheckSeconds: face the nearest enemy; one within kReachDistance after the set-up fails the level.

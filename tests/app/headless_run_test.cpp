@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -95,6 +96,10 @@ TEST_F(HeadlessRunTest, NewInstallBootsIntoTheSecondLevelSceneAndWritesMoney) {
   EXPECT_EQ(state["phase"], "start");
   EXPECT_EQ(state["frames"], 30);
   EXPECT_TRUE(state["analytics"].empty()) << "nothing is reported before the start button";
+  ASSERT_TRUE(state["hero"].is_array()) << r.out;
+  EXPECT_EQ(state["hero"].size(), 3u);
+  EXPECT_GT(state["field"]["width"].get<float>(), 0.0f);
+  EXPECT_LE(std::abs(state["hero"][0].get<float>()), state["field"]["width"].get<float>() / 2.0f);
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite3"));
 }
 

@@ -1,6 +1,8 @@
 // One finger on the screen: the floating joystick, the input converter and the touch area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/render/camera.h"
@@ -127,6 +129,40 @@ TEST_F(SteeringTest, TheTouchAreaRelaysDownAndUpToTheHerosInput) {
   EXPECT_EQ(playerInput->FirstMousePosition(), glm::vec2(150, 500));
   Up({150, 520});
   EXPECT_FALSE(playerInput->IsPressing());
+}
+
+// Steering hard at each edge of the field for 10 s leaves the hero's whole body on the field.
+class FieldEdgeTest : public testing_support::LevelFixture {};
+
+TEST_F(FieldEdgeTest, TheFieldsEdgesHoldTheHero) {
+  const glm::vec2 centre{270, 300};
+  for (const glm::vec2 drag : {glm::vec2(-400, 0), glm::vec2(400, 0), glm::vec2(0, 400), glm::vec2(0, -400)}) {
+    SCOPED_TRACE(testing::Message() << "drag " << drag.x << ", " << drag.y);
+    runtime.reset();
+    LoadGame();
+    StartLevelScene(2);
+    Frames(1);
+    Tap("StartButton");
+    const game::Player& hero = *game::GameManager::instance->player;
+    const glm::vec2 half = hero.fieldHalfSize;
+    ASSERT_GT(half.x, 0.0f);
+    const glm::vec3 start = hero.transform().Position();
+    input.Push({Event::Type::PointerDown, engine::input::Key::Unknown, centre});
+    input.Push({Event::Type::PointerMove, engine::input::Key::Unknown, centre + drag});
+    Seconds(10.0);
+    const glm::vec3 at = hero.transform().Position();
+    const float body = hero.bodyRadius * hero.transform().LocalScale().x;
+    EXPECT_LE(std::abs(at.x) + body, half.x + 1e-3f);
+    EXPECT_LE(std::abs(at.z) + body, half.y + 1e-3f);
+    // Locked pickups on the way may push it back; it still got well on towards the edge.
+    const bool sideways = drag.x != 0.0f;
+    const float sign = (sideways ? drag.x : drag.y) > 0.0f ? 1.0f : -1.0f;
+    const float went = sign * (sideways ? at.x - start.x : at.z - start.z);
+    const float room = (sideways ? half.x : half.y) - body - sign * (sideways ? start.x : start.z);
+    EXPECT_GT(went, std::min(5.0f, room - 0.5f)) << "it ran towards the edge";
+    input.Push({Event::Type::PointerUp, engine::input::Key::Unknown, centre + drag});
+    Frames(1);
+  }
 }
 
 }  // namespace
