@@ -35,6 +35,7 @@ const std::map<std::string, Builder, std::less<>>& Builders() {
          text.fontSize = 48;
          text.raycastTarget = false;
          text.color = {1.0f, 0.9f, 0.3f, 1.0f};
+         text.outlineWidth = 3.0f;  // reads over the field
          o.AddComponent<PowerIncreaseUi>().powerText = &text;
        }},
       {"CharacterCanvas", BuildCharacterCanvasTemplate},

@@ -1,6 +1,14 @@
 #include "game/ui/ui_builder.h"
 
+#include <algorithm>
+
 namespace game::ui_builder {
+
+namespace {
+
+constexpr float kOutlineShare = 0.06f;  // of the font size
+
+}  // namespace
 
 engine::GameObject& Node(engine::Scene& scene, const std::string& name, engine::Transform& parent, glm::vec2 anchor,
                          glm::vec2 offset, glm::vec2 size) {
@@ -29,6 +37,9 @@ engine::ui::Text& Label(engine::GameObject& node, const std::string& text, float
   label.fontSize = fontSize;
   label.color = colour;
   label.raycastTarget = false;
+  // Every label reads over the sky, the fields and the panels alike, and keeps within its rectangle.
+  label.outlineWidth = std::max(1.5f, fontSize * kOutlineShare);
+  label.shrinkToFit = true;
   return label;
 }
 

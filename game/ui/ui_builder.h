@@ -28,6 +28,7 @@ engine::GameObject& Node(engine::Scene& scene, const std::string& name, engine::
                          glm::vec2 offset, glm::vec2 size);
 // A rectangle that covers its parent.
 engine::GameObject& Fill(engine::Scene& scene, const std::string& name, engine::Transform& parent);
+// A label with a dark outline that shrinks to fit its rectangle's width.
 engine::ui::Text& Label(engine::GameObject& node, const std::string& text, float fontSize,
                         glm::vec4 colour = {1, 1, 1, 1});
 engine::ui::Image& Picture(engine::GameObject& node, const std::string& sprite, glm::vec4 colour = {1, 1, 1, 1});

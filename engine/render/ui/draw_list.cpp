@@ -113,13 +113,38 @@ class Builder {
       const GlyphAtlas* atlas = FontAtlas(text->font, text->fontSize * scaleFactor_);
       if (!atlas) return;
       item.texture.glyphs = atlas;
-      for (const PlacedGlyph& g : LayoutText(*atlas, text->text, text->fontSize, text->alignment, rect).glyphs)
-        shape.AddQuad(g.quad, g.uv);
+      const float size = text->FittedSize(MeasureText(*atlas, text->text, text->fontSize).x, rect.Size().x);
+      const TextLayout layout = LayoutText(*atlas, text->text, size, text->alignment, rect);
+      if (text->outlineWidth > 0.0f) AddOutline(layout, *text, graphic.color, shape);
+      for (const PlacedGlyph& g : layout.glyphs) shape.AddQuad(g.quad, g.uv);
+      if (!shape.colors.empty()) shape.colors.resize(shape.positions.size(), glm::vec4(1.0f));
     } else {
       shape.AddQuad(rect, {{0, 0}, {1, 1}});  // a plain graphic: its rectangle in its colour
     }
     const Look tinted{graphic.color * look.tint, look.grey};
     Append(shape, graphic.transform(), tinted, item);
+  }
+
+  // The glyphs again, under the text, shifted out to eight points round each one: a rim in the outline colour.
+  // Its colour is given against the text's own, which the whole shape is tinted by.
+  static void AddOutline(const TextLayout& layout, const ui::Text& text, const glm::vec4& own, Shape& shape) {
+    constexpr float kDiagonal = 0.7071f;
+    const glm::vec2 offsets[] = {{1, 0},
+                                 {-1, 0},
+                                 {0, 1},
+                                 {0, -1},
+                                 {kDiagonal, kDiagonal},
+                                 {-kDiagonal, kDiagonal},
+                                 {kDiagonal, -kDiagonal},
+                                 {-kDiagonal, -kDiagonal}};
+    glm::vec4 rim = text.outlineColor;  // its alpha fades with the text's own
+    for (int c = 0; c < 3; ++c) rim[c] = own[c] > 1e-4f ? rim[c] / own[c] : 0.0f;
+    for (const glm::vec2& o : offsets)
+      for (const PlacedGlyph& g : layout.glyphs) {
+        const glm::vec2 shift = o * text.outlineWidth;
+        shape.AddQuad({g.quad.min + shift, g.quad.max + shift}, g.uv);
+      }
+    shape.colors.resize(shape.positions.size(), rim);
   }
 
   void Append(const Shape& shape, const Transform& transform, const Look& look, DrawItem& item) {
@@ -128,7 +153,8 @@ class Builder {
     for (std::size_t i = 0; i < shape.positions.size(); ++i) {
       glm::vec3 p(toWorld * glm::vec4(shape.positions[i], 0.0f, 1.0f));
       if (!worldSpace_) p.z = 0.0f;  // screen canvases are flat; depth plays no part
-      list_.vertices.push_back({p, shape.uvs[i], look.tint, look.grey});
+      const glm::vec4 tint = i < shape.colors.size() ? look.tint * shape.colors[i] : look.tint;
+      list_.vertices.push_back({p, shape.uvs[i], tint, look.grey});
     }
     item.firstIndex = static_cast<std::uint32_t>(list_.indices.size());
     item.indexCount = static_cast<std::uint32_t>(shape.indices.size());

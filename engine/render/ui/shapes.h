@@ -22,6 +22,8 @@ struct Shape {
   std::vector<glm::vec2> positions;
   std::vector<glm::vec2> uvs;
   std::vector<std::uint32_t> indices;  // triangles
+  // One colour per position, multiplying the graphic's own; empty: every vertex takes the graphic's colour.
+  std::vector<glm::vec4> colors;
 
   // Nothing for an empty rectangle.
   void AddQuad(const ui::Rect& at, const ui::Rect& uv);

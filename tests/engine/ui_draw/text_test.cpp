@@ -1,5 +1,6 @@
 // Text: UTF-8 decoding, font lookup, atlas bands, measuring, line layout and alignment, skipped glyphs,
 // a missing font, and labels in the draw list.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +221,61 @@ TEST_F(TextDrawTest, LabelsDrawGlyphQuadsInTheirColourAtTheScaledSize) {
   EXPECT_NEAR((lo.x + hi.x) * 0.5f, 60.0f, 2.0f);
   EXPECT_GT(lo.y, 50.0f);
   EXPECT_LT(hi.y, 80.0f);
+}
+
+// The horizontal span of a label's drawn glyphs on screen.
+std::pair<float, float> Span(const engine::ui_draw::DrawList& list, const engine::ui_draw::DrawItem& item) {
+  float lo = 1e9f, hi = -1e9f;
+  for (std::uint32_t i = item.firstIndex; i < item.firstIndex + item.indexCount; ++i) {
+    lo = std::min(lo, list.vertices[list.indices[i]].position.x);
+    hi = std::max(hi, list.vertices[list.indices[i]].position.x);
+  }
+  return {lo, hi};
+}
+
+TEST_F(TextDrawTest, ALabelThatShrinksToFitStaysInsideItsRectangle) {
+  engine::ui::Canvas& canvas = MakeCanvas();
+  canvas.referenceResolution = {256, 256};
+  const char* notice = "GROW BIGGER TO PICK THIS UP";
+  engine::ui::Text& fitted = Label("fitted", canvas.gameObject(), {40, 100}, {160, 60}, notice, 40.0f);
+  fitted.shrinkToFit = true;
+  engine::ui::Text& plain = Label("plain", canvas.gameObject(), {40, 20}, {160, 60}, notice, 40.0f);
+  engine::ui::Text& shortOne = Label("short", canvas.gameObject(), {40, 180}, {160, 60}, "OK", 40.0f);
+  shortOne.shrinkToFit = true;
+  scene.Awaken();
+  const auto list = engine::ui_draw::BuildDrawList(scene);
+  // On screen the rectangles run from x 20 to 100.
+  const auto [lo, hi] = Span(list, *engine::ui_draw::ItemsOf(list, fitted).front());
+  EXPECT_GE(lo, 20.0f - 0.5f);
+  EXPECT_LE(hi, 100.0f + 0.5f);
+  EXPECT_GT(hi - lo, 70.0f) << "shrunk just enough, not more";
+  const auto [plainLo, plainHi] = Span(list, *engine::ui_draw::ItemsOf(list, plain).front());
+  EXPECT_GT(plainHi - plainLo, 100.0f) << "without it the line runs past both edges";
+  EXPECT_EQ(shortOne.FittedSize(10.0f, 160.0f), 40.0f) << "a text that fits keeps its size";
+}
+
+TEST_F(TextDrawTest, AnOutlineDrawsTheGlyphsUnderTheTextInItsColour) {
+  engine::ui::Canvas& canvas = MakeCanvas();
+  engine::ui::Text& label = Label("notice", canvas.gameObject(), {40, 100}, {400, 60}, "UP", 40.0f);
+  label.color = {1.0f, 0.5f, 0.25f, 1.0f};
+  label.outlineWidth = 3.0f;
+  label.outlineColor = {0.0f, 0.0f, 0.0f, 0.8f};
+  scene.Awaken();
+  const auto list = engine::ui_draw::BuildDrawList(scene);
+  const auto items = engine::ui_draw::ItemsOf(list, label);
+  ASSERT_EQ(items.size(), 1u);
+  const auto& item = *items.front();
+  ASSERT_EQ(item.indexCount, 9u * 2u * 6u) << "eight rim copies of the two glyphs, then the glyphs";
+  const std::uint32_t rimEnd = item.firstIndex + 8u * 2u * 6u;
+  for (std::uint32_t i = item.firstIndex; i < item.firstIndex + item.indexCount; ++i) {
+    const glm::vec4 c = list.vertices[list.indices[i]].color;
+    if (i < rimEnd) {
+      EXPECT_NEAR(c.r, 0.0f, 1e-5f);
+      EXPECT_NEAR(c.a, 0.8f, 1e-5f);
+    } else {
+      EXPECT_EQ(c, label.color);
+    }
+  }
 }
 
 TEST_F(TextDrawTest, AMissingFontIsLoggedOnceAndDrawsNothing) {
