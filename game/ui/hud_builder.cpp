@@ -19,24 +19,31 @@ namespace {
 constexpr glm::vec4 kGold{1.0f, 0.83f, 0.2f, 1.0f};
 constexpr glm::vec4 kPanel{0.08f, 0.1f, 0.16f, 0.85f};
 
+// The progress panel: the bar with what is collected and the best attempt, each with its caption, and the best
+// marker riding on the bar at the best ratio.
 void BuildProgressPanel(engine::Scene& scene, CanvasManager& c, engine::Transform& gamePanel) {
-  engine::GameObject& panel = Node(scene, "ScoreProgressPanel", gamePanel, kTop, {0, -300}, {800, 90});
+  engine::GameObject& panel = Node(scene, "ScoreProgressPanel", gamePanel, kTop, {-20, -335}, {760, 80});
   c.scoreProgressPanel = &panel;
   Picture(panel, "bar_back", kPanel);
-  engine::GameObject& fill = Node(scene, "ProgressFill", panel.transform(), kCentre, {0, 0}, {780, 70});
+  engine::GameObject& fill = Node(scene, "ProgressFill", panel.transform(), kCentre, {0, 0}, {740, 60});
   auto& fillImage = Picture(fill, "bar_fill", {0.3f, 0.85f, 0.4f, 1.0f});
   fillImage.fillMethod = engine::ui::FillMethod::Horizontal;
   fillImage.SetFillAmount(0.0f);
   c.progressFillImage = &fillImage;
-  c.currentScoreSlider = &Node(scene, "CurrentScoreSlider", panel.transform(), kCentre, {0, 0}, {780, 70})
+  c.currentScoreSlider = &Node(scene, "CurrentScoreSlider", panel.transform(), kCentre, {0, 0}, {740, 60})
                               .AddComponent<engine::ui::Slider>();
-  engine::GameObject& best = Node(scene, "MaxScoreSlider", panel.transform(), kCentre, {0, 0}, {780, 70});
-  c.maxScoreSlider = &best.AddComponent<engine::ui::Slider>();
-  Picture(Node(scene, "BestMarker", best.transform(), kCentre, {0, 0}, {12, 110}), "marker", kGold);
+  engine::GameObject& best = Node(scene, "MaxScoreSlider", panel.transform(), kCentre, {0, 0}, {740, 60});
+  auto& bestSlider = best.AddComponent<engine::ui::Slider>();
+  engine::GameObject& marker = Node(scene, "BestMarker", best.transform(), kCentre, {0, 0}, {12, 96});
+  Picture(marker, "marker", kGold);
+  bestSlider.handleRect = marker.GetComponent<engine::ui::RectTransform>();  // the marker sits at the best ratio
+  c.maxScoreSlider = &bestSlider;
   c.currentScoreText =
-      &Label(Node(scene, "CurrentScoreText", panel.transform(), kCentre, {-250, -80}, {300, 60}), "0.00", 40);
+      &Label(Node(scene, "CurrentScoreText", panel.transform(), kCentre, {-240, 0}, {240, 56}), "0.00", 36);
   c.maxScoreText =
-      &Label(Node(scene, "MaxScoreText", panel.transform(), kCentre, {250, -80}, {300, 60}), "0.00", 40, kGold);
+      &Label(Node(scene, "MaxScoreText", panel.transform(), kCentre, {250, 0}, {220, 56}), "0.00", 36, kGold);
+  Label(Node(scene, "CollectedCaption", panel.transform(), kCentre, {-240, 62}, {260, 40}), "COLLECTED", 30);
+  Label(Node(scene, "BestCaption", panel.transform(), kCentre, {250, 62}, {220, 40}), "BEST", 30, kGold);
 }
 
 void BuildEndPanel(engine::Scene& scene, CanvasManager& c, engine::Transform& root) {
@@ -89,7 +96,7 @@ void BuildNotices(engine::Scene& scene, CanvasManager& c, engine::Transform& gam
   tooSmall.transform().SetLocalScale(glm::vec3(0.0f));
   c.notEnoughSizeText = &tooSmall;
   engine::GameObject& timeUp = Node(scene, "TimeIsUp", gamePanel, kCentre, {0, 0}, {900, 200});
-  Label(timeUp, "TIME IS UP!", 110, {1.0f, 0.5f, 0.3f, 1.0f});
+  Label(timeUp, "TIME IS UP!", 110, {1.0f, 0.76f, 0.3f, 1.0f});
   timeUp.SetActive(false);
   c.timeIsUp = &timeUp;
 }
@@ -116,7 +123,9 @@ void BuildCoinBurst(engine::Scene& scene, CanvasManager& c, engine::Transform& r
 Hud BuildHud(engine::Scene& scene) {
   Hud hud;
   engine::GameObject& root = scene.CreateObject("Canvas");
-  root.AddComponent<engine::ui::Canvas>();
+  // Phones differ in height more than in width: the canvas follows the width, so a row always fits across and
+  // taller screens get more room between the top and the bottom.
+  root.AddComponent<engine::ui::Canvas>().match = 0.0f;
   root.AddComponent<engine::ui::RectTransform>();
   auto& c = root.AddComponent<CanvasManager>();
   hud.canvasObject = &root;
@@ -145,17 +154,20 @@ Hud BuildHud(engine::Scene& scene) {
   hud.timer = &timer;
 
   BuildProgressPanel(scene, c, gamePanel.transform());
-  engine::GameObject& gauge = Node(scene, "GrowthGauge", gamePanel.transform(), kTop, {0, -400}, {500, 40});
+  Label(Node(scene, "GrowthCaption", gamePanel.transform(), kTop, {-265, -440}, {140, 40}), "SIZE", 30);
+  engine::GameObject& gauge = Node(scene, "GrowthGauge", gamePanel.transform(), kTop, {40, -440}, {440, 36});
   Picture(gauge, "bar_back", kPanel);
   auto& gaugeFill =
-      Picture(Node(scene, "GrowthFill", gauge.transform(), kCentre, {0, 0}, {490, 30}), "bar_fill", kGold);
+      Picture(Node(scene, "GrowthFill", gauge.transform(), kCentre, {0, 0}, {430, 26}), "bar_fill", kGold);
   gaugeFill.fillMethod = engine::ui::FillMethod::Horizontal;
   gaugeFill.SetFillAmount(0.0f);
   hud.growthGauge = &gaugeFill;
   c.attemptText =
-      &Label(Node(scene, "AttemptText", gamePanel.transform(), kTopLeft, {200, -210}, {340, 60}), "Attempt:0", 40);
+      &Label(Node(scene, "AttemptText", gamePanel.transform(), kTopLeft, {200, -190}, {340, 50}), "Attempt:0", 36);
   engine::GameObject& preview =
-      Node(scene, "NextBulletUnlock", gamePanel.transform(), kTopRight, {-250, -230}, {120, 120});
+      Node(scene, "NextBulletUnlock", gamePanel.transform(), kTopRight, {-75, -335}, {96, 96});
+  // What completing this level unlocks, said in so many words; it goes with the picture when there is none.
+  Label(Node(scene, "NextUnlockCaption", preview.transform(), kBottom, {0, -22}, {140, 36}), "NEXT", 28, kGold);
   c.nextBulletUnlock = &Picture(preview, "");
   c.onUiObjectParent = &Fill(scene, "OnUiObjectParent", gamePanel.transform());
   BuildNotices(scene, c, gamePanel.transform());
@@ -165,7 +177,7 @@ Hud BuildHud(engine::Scene& scene) {
   screen.startButton = &Button(scene, Node(scene, "StartButton", start.transform(), kBottom, {0, 420}, {560, 180}),
                                "button_green", "TAP TO PLAY", 72);
   // On the canvas itself, not a panel that hides: it reloads the level at any moment.
-  auto& restart = Button(scene, Node(scene, "RestartButton", root.transform(), kTopRight, {-80, -230}, {110, 110}),
+  auto& restart = Button(scene, Node(scene, "RestartButton", root.transform(), kTopRight, {-80, -220}, {100, 100}),
                          "button_round", "R", 56);
   restart.onClick.AddListener<&CanvasManager::ResetLevel>(c);
   hud.startPanel = &start;

@@ -39,6 +39,7 @@ engine::ui::Text& Label(engine::GameObject& node, const std::string& text, float
   label.raycastTarget = false;
   // Every label reads over the sky, the fields and the panels alike, and keeps within its rectangle.
   label.outlineWidth = std::max(1.5f, fontSize * kOutlineShare);
+  label.outlineColor = {0.04f, 0.04f, 0.07f, 1.0f};
   label.shrinkToFit = true;
   return label;
 }

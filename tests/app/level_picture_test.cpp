@@ -123,10 +123,17 @@ TEST_F(LevelPicture, SkyFillsTheTopOfTheFrame) {
   ASSERT_NE(sky, nullptr);
   const Rgb top = FromLinear(sky->GetVector("_SkyColor"));
   const Rgb horizon = FromLinear(sky->GetVector("_HorizonColor"));
-  // Between the sky's top and horizon colours, as the gradient runs; panels and labels cover a little of it.
+  // Between the sky's top and horizon colours, as the gradient runs, wherever the HUD's panels leave it open.
+  std::vector<engine::ui::Rect> hud;
+  for (const char* name : {"LevelPanel", "MoneyPanel", "Timer", "AttemptText", "RestartButton"})
+    if (const engine::GameObject* o = Find(name))
+      hud.push_back(o->GetComponent<engine::ui::RectTransform>()->ScreenRect());
   int skyLike = 0, all = 0;
   for (int y = kHeight - kHeight / 10; y < kHeight; y += 2)
-    for (int x = 0; x < kWidth; x += 2, ++all) {
+    for (int x = 0; x < kWidth; x += 2) {
+      const glm::vec2 at(static_cast<float>(x), static_cast<float>(y));
+      if (std::any_of(hud.begin(), hud.end(), [at](const engine::ui::Rect& r) { return r.Contains(at); })) continue;
+      ++all;
       const Rgb c = PixelAt(frame, x, y);
       float best = 1e9f;
       for (float t = 0.0f; t <= 1.0f; t += 0.05f)
