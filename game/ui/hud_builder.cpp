@@ -173,6 +173,9 @@ Hud BuildHud(engine::Scene& scene) {
   BuildNotices(scene, c, gamePanel.transform());
 
   engine::GameObject& start = Fill(scene, "StartPanel", root.transform());
+  // The game's name and what to do, in one line each.
+  Label(Node(scene, "Title", start.transform(), kCentre, {0, 400}, {900, 150}), "HOPSHOT", 120, kGold);
+  Label(Node(scene, "HowToPlay", start.transform(), kCentre, {0, 300}, {900, 70}), "DRAG TO STEER", 52);
   auto& screen = start.AddComponent<StartScreen>();
   screen.startButton = &Button(scene, Node(scene, "StartButton", start.transform(), kBottom, {0, 420}, {560, 180}),
                                "button_green", "TAP TO PLAY", 72);
