@@ -14,6 +14,7 @@
 #include "game/art/model_icons.h"
 #include "game/art/projectile_art.h"
 #include "game/art/scenery_models.h"
+#include "game/art/space_art.h"
 #include "game/art/weapon_models.h"
 #include "game/magazine/magazine_slot_template.h"
 
@@ -66,6 +67,7 @@ void RegisterArt(const GameContent& content) {
   }
 
   art::RegisterInterfaceSprites();
+  art::RegisterSpaceArt();
 }
 
 }  // namespace game
