@@ -11,8 +11,13 @@
 namespace game {
 
 void BlackHoleRenderer::OnStart() {
-  shader = engine::FindShaderSource(engine::kBlackHoleDistortionShader) ? engine::kBlackHoleDistortionShader : "";
+  FindShader();
   if (!shader.empty()) material();
+}
+
+void BlackHoleRenderer::FindShader() {
+  if (shader.empty() && engine::FindShaderSource(engine::kBlackHoleDistortionShader))
+    shader = engine::kBlackHoleDistortionShader;
 }
 
 void BlackHoleRenderer::OnDisable() { _material.reset(); }
@@ -34,6 +39,7 @@ void BlackHoleRenderer::Report(bool& reported, const std::string& why) {
 }
 
 void BlackHoleRenderer::OnRenderImage(const engine::Camera& cam, engine::ImagePass& pass) {
+  FindShader();  // art made after the scene started still gets its lens
   if (shader.empty()) {
     Report(reportedNoShader_, std::string("shader \"") + engine::kBlackHoleDistortionShader +
                                   "\" is not registered; the level is drawn without the lens");

@@ -34,6 +34,7 @@ class BlackHoleRenderer : public engine::Cloneable<BlackHoleRenderer, AutoBehavi
   engine::Material& material();
 
  private:
+  void FindShader();
   // Once per cause: why the lens is off.
   void Report(bool& reported, const std::string& why);
 

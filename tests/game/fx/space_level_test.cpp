@@ -23,7 +23,7 @@ namespace {
 class SpaceLevelTest : public testing_support::LevelFixture {
  protected:
   void StartSpaceLevel() {
-    LoadGame();
+    if (!data) LoadGame();
     for (std::size_t i = 0; i < data->content->levels.size(); ++i)
       if (data->content->levels[i].blackHole) scene = static_cast<int>(i) + 1;
     ASSERT_GT(scene, 0);
@@ -89,8 +89,9 @@ TEST_F(SpaceLevelTest, ThePictureBendsAroundTheBlackHoleAndNotAroundTheHero) {
   ASSERT_TRUE(context) << error;
   auto renderer = std::make_unique<engine::Renderer>();
   ASSERT_TRUE(renderer->Init(error)) << error;
+  LoadGame();
+  game::RegisterArt(*data->content);  // before the scene, as the game does
   StartSpaceLevel();
-  game::RegisterArt(*data->content);
   Frames(2);
   game::BlackHoleRenderer& lens = *Find("Main Camera")->GetComponent<game::BlackHoleCamera>()->Lens();
   // The same frame twice, with the lens and without.
