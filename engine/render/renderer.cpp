@@ -150,7 +150,10 @@ void Renderer::RenderCamera(const Scene& scene, const Camera& camera, GLuint out
   frame_.shadow = glm::vec4(0.0f);
   const std::vector<Light*>& lights = Light::Enabled(scene);
   const Light* sun = lights.empty() ? nullptr : lights.front();
-  if (sun && sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f && !drawList_.opaque.empty()) {
+  // Shadows reach shadowDistance from the camera: one that starts drawing beyond it (the background camera of a
+  // lens split) has none to draw.
+  if (sun && sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f && !drawList_.opaque.empty() &&
+      camera.nearClipPlane < options.shadowDistance) {
     glm::vec3 corners[8];
     ViewCorners(camera, aspect, options.shadowDistance, corners);
     const ShadowMap& map = shadow_.Render(drawList_.opaque, corners, frame_.lightDirection[0],

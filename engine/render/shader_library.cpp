@@ -39,7 +39,14 @@ const gl::ShaderProgram* ShaderLibrary::Build(std::string_view name) {
     compiled.revision = revision;
     std::string error;
     compiled.failed = !compiled.program.Build(source->vertex, source->fragment, error);
-    if (compiled.failed) log::Error("render", "shader \"" + std::string(name) + "\" does not build: " + error);
+    if (compiled.failed) {
+      // The compiler's log runs over several lines; the log keeps one per fault.
+      for (char& c : error)
+        if (c == '\n' || c == '\r') c = ' ';
+      while (!error.empty() && error.back() == ' ') error.pop_back();
+      log::Error("render", "shader \"" + std::string(name) + "\" does not build: " + error +
+                               "; what uses it is drawn with the built-in fallback");
+    }
   }
   return compiled.failed ? nullptr : &compiled.program;
 }

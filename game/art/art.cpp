@@ -15,6 +15,7 @@
 #include "game/art/model_icons.h"
 #include "game/art/projectile_art.h"
 #include "game/art/scenery_models.h"
+#include "game/art/space_art.h"
 #include "game/art/tutorial_art.h"
 #include "game/art/weapon_models.h"
 #include "game/magazine/magazine_slot_template.h"
@@ -70,6 +71,7 @@ void RegisterArt(const GameContent& content) {
   art::RegisterInterfaceSprites();
   art::RegisterMetaArt();
   art::RegisterTutorialArt();
+  art::RegisterSpaceArt();
 }
 
 }  // namespace game

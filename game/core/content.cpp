@@ -221,13 +221,49 @@ LightingEnvironmentSO ReadLighting(const JsonField& f) {
   return l;
 }
 
+BlackHoleDefinition ReadBlackHole(const JsonField& f) {
+  f.OnlyFields({"position", "radius", "sphereRadius", "einsteinRadiusCompliance"});
+  BlackHoleDefinition b;
+  b.position = f["position"].Vec3();
+  b.radius = f["radius"].Float();
+  b.sphereRadius = f["sphereRadius"].Float();
+  b.einsteinRadiusCompliance = f["einsteinRadiusCompliance"].Bool();
+  if (b.radius <= 0.0f) f["radius"].Fail("must be more than 0 (the lens radius)");
+  if (b.sphereRadius <= 0.0f) f["sphereRadius"].Fail("must be more than 0");
+  return b;
+}
+
+std::vector<DecorationDefinition> ReadDecorations(const JsonField& list) {
+  std::vector<DecorationDefinition> out;
+  for (const JsonField& f : list.Array()) {
+    f.OnlyFields({"kind", "position", "scale", "spin"});
+    DecorationDefinition d;
+    const std::string kind = f["kind"].String();
+    if (kind == "asteroid")
+      d.kind = DecorationKind::Asteroid;
+    else if (kind == "beacon")
+      d.kind = DecorationKind::Beacon;
+    else if (kind == "planet")
+      d.kind = DecorationKind::Planet;
+    else
+      f["kind"].Fail("\"" + kind + "\" is not a decoration; use \"asteroid\", \"beacon\" or \"planet\"");
+    d.position = f["position"].Vec3();
+    d.scale = f["scale"].Float();
+    if (f.Has("spin")) d.spin = f["spin"].Vec3();
+    if (d.scale <= 0.0f) f["scale"].Fail("must be more than 0");
+    out.push_back(d);
+  }
+  return out;
+}
+
 LevelDefinition ReadLevel(const std::filesystem::path& root, const JsonField& entry, int typeCount) {
   LevelDefinition level;
   level.file = entry.NonEmptyString();
   nlohmann::json doc;
   const JsonField f = Open(root, level.file, doc);
   f.OnlyFields({"name", "levelDurationInSecond", "percentToComplete", "isCompletingRewardWeapon", "winCoinReward",
-                "failCoinReward", "field", "heroStart", "pickups", "enemyWaves", "secondPhase", "lighting"});
+                "failCoinReward", "field", "heroStart", "pickups", "enemyWaves", "secondPhase", "lighting", "blackHole",
+                "decorations"});
   level.name = f["name"].NonEmptyString();
   level.levelDurationInSecond = f["levelDurationInSecond"].Int();
   level.percentToComplete = f["percentToComplete"].Float();
@@ -245,6 +281,8 @@ LevelDefinition ReadLevel(const std::filesystem::path& root, const JsonField& en
   ReadSecondPhase(f["secondPhase"], level);
   CheckSecondPhaseGround(f, level);
   level.lighting = ReadLighting(f["lighting"]);
+  if (f.Has("blackHole")) level.blackHole = ReadBlackHole(f["blackHole"]);
+  if (f.Has("decorations")) level.decorations = ReadDecorations(f["decorations"]);
   std::set<int> types;
   for (const PickupPlacement& p : level.pickups) types.insert(p.type);
   if (static_cast<int>(types.size()) > kFireButtonSlots)

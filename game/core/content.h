@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,6 +53,24 @@ struct EnemyPlacement {
   bool active = true;
 };
 
+// A black hole hanging in a level's sky, bending the picture behind it (game/fx/black_hole_camera.h).
+struct BlackHoleDefinition {
+  glm::vec3 position{0.0f};
+  float radius = 0.5f;        // the lens (BlackHoleCamera::Radius), above 0
+  float sphereRadius = 1.0f;  // the dark sphere, world units, above 0
+  bool einsteinRadiusCompliance = false;
+};
+
+// Scenery that moves: "asteroid" spins by `spin` (degrees per second), "beacon" keeps facing the hero, "planet"
+// turns with the pointer's movement.
+enum class DecorationKind { Asteroid, Beacon, Planet };
+struct DecorationDefinition {
+  DecorationKind kind = DecorationKind::Asteroid;
+  glm::vec3 position{0.0f};
+  float scale = 1.0f;  // above 0
+  glm::vec3 spin{0.0f};
+};
+
 // One level scene: its designer values, the first-phase field and the second phase.
 struct LevelDefinition {
   std::filesystem::path file;
@@ -73,6 +92,8 @@ struct LevelDefinition {
   float arenaWidth = 20.0f;
   float arenaLength = 40.0f;
   LightingEnvironmentSO lighting;
+  std::optional<BlackHoleDefinition> blackHole;   // optional "blackHole"
+  std::vector<DecorationDefinition> decorations;  // optional "decorations"
 };
 
 struct GameContent {

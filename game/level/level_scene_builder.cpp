@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/scene_loader.h"
 #include "game/core/template_library.h"
+#include "game/fx/black_hole_builder.h"
 #include "game/fx/effect_looks.h"
 #include "game/level/field_builder.h"
 #include "game/level/level_display.h"
@@ -96,6 +97,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
     sun.transform().SetParent(&rig, true);
     sun.transform().SetSiblingIndex(1);
   }
+  BuildBlackHoleScenery(scene, level);
 
   BuildSteering(scene, hud);
   gm.upgradeManager = BuildUpgradePanel(scene, hud, content);

@@ -31,7 +31,7 @@ TEST(ShippedContentTest, LoadsWithEverythingTheGameNeeds) {
   EXPECT_GE(c.growthStages.size(), 5u);
   EXPECT_EQ(c.weapons.size(), 3u);
   EXPECT_EQ(c.upgrades.size(), 3u);
-  EXPECT_EQ(c.levels.size(), 5u);
+  EXPECT_EQ(c.levels.size(), 6u);
   EXPECT_EQ(c.bulletTypes.front()->itemIndex, 0);
   for (const game::PoolObject* pool : {&data->particlePool, &data->deathParticlePool, &data->powerOnUiPool}) {
     EXPECT_TRUE(pool->poolObject);

@@ -41,7 +41,7 @@ TEST_F(SceneFlowTest, SavedCounterPicksTheSceneAndTheLevelNumberKeepsGrowing) {
   SetInt(keys::kLevel, 7);
   SetInt(keys::kMoney, 120);
   Boot();
-  EXPECT_EQ(ActiveScene(), 4);  // ((7 + 1) mod 5) + 1
+  EXPECT_EQ(ActiveScene(), 3);  // ((7 + 1) mod 6) + 1
   EXPECT_EQ(game::CanvasManager::instance->levelText->text, "8");
   EXPECT_EQ(GameManager::instance->money, 120);
 }
@@ -58,16 +58,16 @@ TEST_F(SceneFlowTest, StartButtonReportsTheLevelStart) {
 }
 
 TEST_F(SceneFlowTest, CompletingAdvancesTheCounterOnceAndLoadsTheNextSceneWrappingToOne) {
-  SetInt(keys::kLevel, 3);  // plays scene 5, the last level scene
+  SetInt(keys::kLevel, 4);  // plays scene 6, the last level scene
   Boot();
-  ASSERT_EQ(ActiveScene(), 5);
+  ASSERT_EQ(ActiveScene(), 6);
   GameManager::instance->LevelComplete(true);
-  EXPECT_EQ(GetInt(keys::kLevel), 4);
+  EXPECT_EQ(GetInt(keys::kLevel), 5);
   EXPECT_EQ(engine::analytics::SentThisRun().back().event, "level_completed");
   GameManager::instance->LoadNextLevel();
   Frames(1);
   EXPECT_EQ(ActiveScene(), 1) << "after the last level scene comes build index 1";
-  EXPECT_EQ(game::CanvasManager::instance->levelText->text, "5");
+  EXPECT_EQ(game::CanvasManager::instance->levelText->text, "6");
 }
 
 TEST_F(SceneFlowTest, FailingAndClaimingTheConsolationReloadsTheSameScene) {

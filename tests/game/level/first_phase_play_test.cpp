@@ -42,7 +42,7 @@ TEST_P(FirstPhasePlayTest, TheBotCollectsGrowsAndTheCountdownHandsOver) {
   EXPECT_TRUE(level.IsInSecondPhase()) << "the second phase follows 2.6 s after the hand-over";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, FirstPhasePlayTest, ::testing::Values(1, 2, 3, 4, 5),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FirstPhasePlayTest, ::testing::Values(1, 2, 3, 4, 5, 6),
                          [](const auto& info) { return "Scene" + std::to_string(info.param); });
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_P(WholeLevelPlayTest, APlayerWhoNeverSteersEntersEmptyHandedAndLoses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, WholeLevelPlayTest, ::testing::Values(1, 2, 3, 4, 5),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, WholeLevelPlayTest, ::testing::Values(1, 2, 3, 4, 5, 6),
                          [](const auto& info) { return "Scene" + std::to_string(info.param); });
 
 }  // namespace
