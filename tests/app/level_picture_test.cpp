@@ -77,7 +77,7 @@ class LevelPicture : public testing_support::LevelFixture {
     LoadGame();
     game::RegisterArt(*data->content);
     runtime->SetDrawHook([this](engine::Scene& scene, float dt) { display->Frame(scene, dt, draw, draw); });
-    StartLevelScene(1);
+    StartLevelScene(2);  // the first level a new player meets
   }
   void TearDown() override {
     runtime.reset();

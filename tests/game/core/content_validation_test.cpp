@@ -7,13 +7,16 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "game/core/content.h"
 #include "game/core/game_data.h"
+#include "game/core/game_manager.h"
 
 namespace {
 
@@ -120,18 +123,29 @@ TEST(ShippedContentTest, EveryLevelCanBeGrownThroughAndWon) {
   }
 }
 
-TEST(ShippedContentTest, LevelsRiseInDifficulty) {
+// A new player meets the levels in the order the scene-choice rule visits them from a saved counter of 0, 1, 2,
+// ...: each one is at least as hard as the one before.
+TEST(ShippedContentTest, LevelsRiseInDifficultyInTheOrderPlayersMeetThem) {
   const auto data = game::LoadGameData(HOPSHOT_CONTENT_DIR);
   const game::GameContent& c = *data->content;
+  const int scenes = static_cast<int>(c.levels.size()) + 1;
+  std::vector<const game::LevelDefinition*> met;
+  for (int saved = 0; saved < static_cast<int>(c.levels.size()); ++saved)
+    met.push_back(&c.levels[static_cast<std::size_t>(game::LevelSceneFor(saved, scenes) - 1)]);
+  std::set<const game::LevelDefinition*> distinct(met.begin(), met.end());
+  EXPECT_EQ(distinct.size(), c.levels.size()) << "one round of the rule meets every level once";
   auto enemies = [](const game::LevelDefinition& l) {
     std::size_t n = 0;
     for (const auto& wave : l.enemyWaves) n += wave.size();
     return n;
   };
-  for (std::size_t i = 1; i < c.levels.size(); ++i) {
-    EXPECT_GE(enemies(c.levels[i]), enemies(c.levels[i - 1])) << c.levels[i].name;
-    EXPECT_GT(c.levels[i].pickups.size(), c.levels[i - 1].pickups.size()) << c.levels[i].name;
-    EXPECT_GE(c.levels[i].percentToComplete, c.levels[i - 1].percentToComplete) << c.levels[i].name;
+  for (std::size_t i = 1; i < met.size(); ++i) {
+    const game::LevelDefinition& now = *met[i];
+    const game::LevelDefinition& before = *met[i - 1];
+    SCOPED_TRACE("level " + std::to_string(i + 1) + ": " + now.name + " after " + before.name);
+    EXPECT_GE(enemies(now), enemies(before));
+    EXPECT_GT(now.pickups.size(), before.pickups.size());
+    EXPECT_GE(now.percentToComplete, before.percentToComplete);
   }
 }
 
@@ -229,13 +243,20 @@ const BadContent kBadContent[] = {
     {"WaveWithoutEnemies", "levels/level_04.json", "enemyWaves[1]", "a wave needs at least one enemy",
      Edit("levels/level_04.json", [](json& d) { d["enemyWaves"][1] = json::array(); })},
     {"EnemyOffTheArena", "levels/level_02.json", "enemyWaves[1][2].position", "off the second phase's ground",
-     Edit("levels/level_02.json", [](json& d) { d["enemyWaves"][1][2]["position"] = json::array({0, 0, 30}); })},
-    {"FiringPositionOffTheArena", "levels/level_03.json", "secondPhase.weaponPosition",
-     "off the second phase's ground",
-     Edit("levels/level_03.json", [](json& d) { d["secondPhase"]["weaponPosition"] = json::array({30, 0, 0}); })},
-    {"FiringPositionOutOfTheEnemiesReach", "levels/level_01.json", "secondPhase.weaponPosition",
-     "never reach the hero",
-     Edit("levels/level_01.json", [](json& d) { d["secondPhase"]["weaponPosition"] = json::array({0, 0, -8}); })},
+     Edit("levels/level_02.json",
+          [](json& d) {
+            d["enemyWaves"][1][2]["position"] = json::array({0, 0, 30});
+          })},
+    {"FiringPositionOffTheArena", "levels/level_03.json", "secondPhase.weaponPosition", "off the second phase's ground",
+     Edit("levels/level_03.json",
+          [](json& d) {
+            d["secondPhase"]["weaponPosition"] = json::array({30, 0, 0});
+          })},
+    {"FiringPositionOutOfTheEnemiesReach", "levels/level_01.json", "secondPhase.weaponPosition", "never reach the hero",
+     Edit("levels/level_01.json",
+          [](json& d) {
+            d["secondPhase"]["weaponPosition"] = json::array({0, 0, -8});
+          })},
     {"MoreTypesInALevelThanFireButtons", "levels/level_01.json", "pickups", "fire buttons for 10",
      [](const ContentCopy& copy) {
        copy.Edit("bullet_types.json", [](json& d) {

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "game/core/content.h"
@@ -102,8 +104,11 @@ TEST_F(SpoiltLevel, BothFieldsAreOptional) {
     d.erase("decorations");
   });
   const auto content = game::LoadContent(root_);
-  EXPECT_FALSE(content->levels.back().blackHole);
-  EXPECT_TRUE(content->levels.back().decorations.empty());
+  const auto space = std::find_if(content->levels.begin(), content->levels.end(),
+                                  [](const game::LevelDefinition& l) { return l.file == kSpaceLevel; });
+  ASSERT_NE(space, content->levels.end());
+  EXPECT_FALSE(space->blackHole);
+  EXPECT_TRUE(space->decorations.empty());
 }
 
 }  // namespace

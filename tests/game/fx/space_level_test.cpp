@@ -76,7 +76,7 @@ TEST_F(SpaceLevelTest, TheMainCameraCarriesTheLensAndTheDecorationsTheirScripts)
 
 TEST_F(SpaceLevelTest, OtherLevelsHaveNoLens) {
   LoadGame();
-  StartLevelScene(1);
+  StartLevelScene(2);  // the first level a player meets
   EXPECT_EQ(Find("BHC"), nullptr);
   EXPECT_EQ(Find("BlackHole"), nullptr);
 }

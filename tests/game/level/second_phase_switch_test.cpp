@@ -89,12 +89,12 @@ TEST_F(SecondPhaseSwitchTest, CountsOneNewWaveUpToOnePastTheLast) {
   struct Case {
     int before, after;
   };
-  // Level scene 2 has two waves.
+  // Level scene 3 has two waves.
   for (const Case& c : {Case{0, 1}, Case{2, 3}, Case{3, 3}}) {
     SCOPED_TRACE(c.before);
     runtime.reset();
     LoadGame();
-    StartLevelScene(2);
+    StartLevelScene(3);
     ASSERT_EQ(Level().enemyWaves.size(), 2u);
     Level().currentWaveIndex = c.before;
     Frames(1);

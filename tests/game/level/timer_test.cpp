@@ -33,7 +33,7 @@ class TimerTest : public testing_support::LevelFixture {
 
   void SetUp() override {
     LevelFixture::SetUp();
-    StartLevelScene(1);
+    StartLevelScene(2);  // the first level a player meets
     Frames(1);
   }
 

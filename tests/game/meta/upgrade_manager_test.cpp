@@ -37,7 +37,7 @@ class UpgradePanelTest : public testing_support::LevelFixture {
       gm().LoadSameLevel();
       Frames(2);
     } else {
-      StartLevelScene(1);
+      StartLevelScene(2);  // the first level a player meets
       Frames(1);
     }
   }
@@ -196,7 +196,7 @@ TEST_F(UpgradePanelTest, LevelEndDecidesWhetherBoughtLevelsCarryOver) {
   struct Case {
     bool completed;
     const char* caption;
-    float time;  // scene 2 lasts 35 s, scene 1 30 s
+    float time;  // scene 3 lasts 35 s, scene 2 30 s
   };
   for (const Case& c : {Case{true, "TIME LVL.1", 35.0f}, Case{false, "TIME LVL.2", 35.0f}}) {
     SCOPED_TRACE(c.completed);
@@ -208,7 +208,7 @@ TEST_F(UpgradePanelTest, LevelEndDecidesWhetherBoughtLevelsCarryOver) {
     gm().LevelComplete(c.completed);
     gm().LoadNextLevel();
     Frames(2);
-    EXPECT_EQ(ActiveScene(), c.completed ? 2 : 1);
+    EXPECT_EQ(ActiveScene(), c.completed ? 3 : 2);
     EXPECT_EQ(Button(kTime).levelText->text, c.caption);
     EXPECT_FLOAT_EQ(TimeLeft(), c.time);
   }

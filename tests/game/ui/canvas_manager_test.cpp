@@ -60,7 +60,7 @@ TEST_F(CanvasTest, OnlyAStrictlyGreaterRatioReplacesTheBestProgress) {
     bool replaces;
   };
   SetInt(keys::kFirstGamePlayed, 1);
-  Open(1);
+  Open(2);
   for (const Case& c : {Case{5.0f, 10.0f, false}, Case{4.0f, 10.0f, false}, Case{6.0f, 10.0f, true}}) {
     SCOPED_TRACE(c.value);
     SetFloat(keys::kMaxScore, 5.0f);
@@ -86,7 +86,7 @@ TEST_F(CanvasTest, OnlyAStrictlyGreaterRatioReplacesTheBestProgress) {
 }
 
 TEST_F(CanvasTest, AnEmptyFieldCountsAsFullProgress) {
-  Open(1);
+  Open(2);
   canvas().ChangeProgressBar(3.0f, 0.0f);
   EXPECT_FLOAT_EQ(GetFloat(keys::kCurrentScore), 1.0f);
   EXPECT_FLOAT_EQ(GetFloat(keys::kMaxScoreSlider), 1.0f);
@@ -97,7 +97,7 @@ TEST_F(CanvasTest, BestMarkerAppearsFromTheSceneAfterTheFirstLevelEnd) {
   for (bool completed : {true, false}) {
     SCOPED_TRACE(completed);
     FreshGame();
-    Open(1);
+    Open(2);
     EXPECT_FALSE(BestMarkerShown()) << "a player who never reached a level end has no best attempt";
     gm().LevelComplete(completed);
     EXPECT_EQ(GetInt(keys::kFirstGamePlayed), 1);
@@ -112,7 +112,7 @@ TEST_F(CanvasTest, BestMarkerAppearsFromTheSceneAfterTheFirstLevelEnd) {
 }
 
 TEST_F(CanvasTest, AttemptLabelCountsFailuresSinceTheLastCompletion) {
-  Open(1);
+  Open(2);
   EXPECT_EQ(canvas().attemptText->text, "Attempt:0");
   for (int i = 0; i < 3; ++i) {
     gm().LevelComplete(false);
@@ -129,7 +129,7 @@ TEST_F(CanvasTest, CompletionClearsTheBookkeepingAndOpensTheBulletPage) {
   SetInt(keys::kAttempt, 2);
   SetFloat(keys::kMaxScore, 7.0f);
   SetFloat(keys::kMaxScoreSlider, 0.7f);
-  Open(1);
+  Open(2);
   for (const char* upgrade : {"TIME", "SIZE", "POWER"}) SetInt(keys::Built(upgrade, keys::kUpgradeLevelSuffix), 2);
   SetFloat(keys::kLastFillValue, 0.5f);
 
@@ -162,7 +162,7 @@ TEST_F(CanvasTest, CompletionClearsTheBookkeepingAndOpensTheBulletPage) {
 }
 
 TEST_F(CanvasTest, TheLevelEndPanelResetsTheUpgradeLevelsItself) {
-  Open(1);
+  Open(2);
   for (const char* upgrade : {"TIME", "SIZE", "POWER"}) SetInt(keys::Built(upgrade, keys::kUpgradeLevelSuffix), 3);
   canvas().LevelCompleteUi(true);
   for (const char* upgrade : {"TIME", "SIZE", "POWER"})
@@ -170,7 +170,7 @@ TEST_F(CanvasTest, TheLevelEndPanelResetsTheUpgradeLevelsItself) {
 }
 
 TEST_F(CanvasTest, FailureShowsTheConsolationPageAndKeepsTheLevel) {
-  Open(1);
+  Open(2);
   SetInt(keys::Built("TIME", keys::kUpgradeLevelSuffix), 2);
   gm().LevelComplete(false);
   EXPECT_EQ(LastEvent(), "level_failed");
@@ -194,7 +194,7 @@ TEST_F(CanvasTest, FailureShowsTheConsolationPageAndKeepsTheLevel) {
 
 TEST_F(CanvasTest, TheSecondPageMovesTheWeaponProgress) {
   struct Case {
-    int buildIndex;  // 1: no weapon reward, 2: completes the weapon
+    int buildIndex;  // 2: no weapon reward, 3: completes the weapon
     int usingIndex;
     float fill;
     float savedFill;
@@ -202,8 +202,8 @@ TEST_F(CanvasTest, TheSecondPageMovesTheWeaponProgress) {
     bool weaponShown;
   };
   for (const Case& c :
-       {Case{1, 0, 0.5f, 0.5f, 0, true}, Case{2, 0, 1.0f, 0.0f, 1, true}, Case{2, 1, 1.0f, 0.0f, 2, true},
-        Case{2, 2, 1.0f, 0.0f, 2, false}, Case{1, 2, 0.5f, 0.5f, 2, false}}) {
+       {Case{2, 0, 0.5f, 0.5f, 0, true}, Case{3, 0, 1.0f, 0.0f, 1, true}, Case{3, 1, 1.0f, 0.0f, 2, true},
+        Case{3, 2, 1.0f, 0.0f, 2, false}, Case{2, 2, 0.5f, 0.5f, 2, false}}) {
     SCOPED_TRACE(testing::Message() << "scene " << c.buildIndex << ", using " << c.usingIndex);
     FreshGame();
     SetInt(keys::kUsingIndex, c.usingIndex);
@@ -240,7 +240,7 @@ TEST_F(CanvasTest, TheSecondPageMovesTheWeaponProgress) {
 
 TEST_F(CanvasTest, TheWeaponFillStartsFromTheSavedProgress) {
   SetFloat(keys::kLastFillValue, 0.5f);
-  Open(2);
+  Open(3);
   gm().LevelComplete(true);
   canvas().ShowOtherRewardUi();
   EXPECT_FLOAT_EQ(canvas().newWeaponFillImage->FillAmount(), 0.5f);
@@ -280,7 +280,7 @@ TEST_F(CanvasTest, PicturesOfTheNextBulletTypeFollowTheSavedLevel) {
 }
 
 TEST_F(CanvasTest, MoneyCounterShowsTheAmountAndSettlesBackAfterQuickChanges) {
-  Open(1);
+  Open(2);
   engine::Transform& label = canvas().moneyText->transform();
   canvas().UpdateMoney(10);
   Frames(3);
@@ -295,7 +295,7 @@ TEST_F(CanvasTest, MoneyCounterShowsTheAmountAndSettlesBackAfterQuickChanges) {
 }
 
 TEST_F(CanvasTest, NoticesPlayAndHideThemselves) {
-  Open(1);
+  Open(2);
   engine::GameObject& sizeUp = canvas().sizeUpText->gameObject();
   canvas().StartRoutine(canvas().ShowSizeUpScale());
   EXPECT_TRUE(sizeUp.ActiveSelf());

@@ -28,7 +28,7 @@ class CoinBurstTest : public testing_support::LevelFixture {
   void SetUp() override {
     LevelFixture::SetUp();
     SetInt(keys::kMoney, 40);
-    StartLevelScene(1);
+    StartLevelScene(2);  // the first level a player meets
     Frames(1);
     burst_ = CoinExplotion::Instance;
   }
@@ -106,7 +106,7 @@ TEST_F(CoinBurstTest, CreditsOnTheFirstArrivalAndLeavesThreeQuartersOfASecondLat
   EXPECT_GE(goneFrame, creditFrame);
   EXPECT_LE(goneFrame - creditFrame, 13) << "the last coin arrives at most 0.2 s after the first";
   EXPECT_EQ(GetInt(keys::kMoney), 40 + reward);
-  EXPECT_EQ(ActiveScene(), 2);
+  EXPECT_EQ(ActiveScene(), 3);
 }
 
 TEST_F(CoinBurstTest, ClaimingTwicePaysOnceAndPlaysOneBurst) {
@@ -121,7 +121,7 @@ TEST_F(CoinBurstTest, ClaimingTwicePaysOnceAndPlaysOneBurst) {
   EXPECT_EQ(GetInt(keys::kMoney), 40 + 100);
   EXPECT_EQ(GameManager::instance->money, 40 + 100);
   Seconds(2.0);
-  EXPECT_EQ(ActiveScene(), 2) << "one scene change";
+  EXPECT_EQ(ActiveScene(), 3) << "one scene change";
   EXPECT_EQ(GetInt(keys::kMoney), 40 + 100);
 }
 
@@ -132,7 +132,7 @@ TEST_F(CoinBurstTest, OutcomeChoosesTheRewardAndTheNextScene) {
     int scene;
     int savedLevel;
   };
-  for (const Case& c : {Case{true, 100, 2, 1}, Case{false, 25, 1, 0}}) {
+  for (const Case& c : {Case{true, 100, 3, 1}, Case{false, 25, 2, 0}}) {
     SCOPED_TRACE(c.completed);
     TearDown();
     SetUp();
@@ -159,7 +159,7 @@ TEST_F(CoinBurstTest, ANothingRewardStillPlaysRefreshesTheCounterAndLeaves) {
   EXPECT_EQ(GetInt(keys::kMoney), 40);
   EXPECT_EQ(FramesUntil([&] { return Left(); }), kNextLevelFrames);
   Frames(1);
-  EXPECT_EQ(ActiveScene(), 2);
+  EXPECT_EQ(ActiveScene(), 3);
 }
 
 TEST_F(CoinBurstTest, ASingleCoinPaysAndIsDestroyedOnItsArrival) {
@@ -197,7 +197,7 @@ TEST_F(CoinBurstTest, WithoutCoinsTheRewardIsPaidAtOnce) {
     EXPECT_EQ(GetInt(keys::kMoney), 140);
     EXPECT_EQ(FramesUntil([&] { return Left(); }), kNextLevelFrames);
     Frames(1);
-    EXPECT_EQ(ActiveScene(), 2);
+    EXPECT_EQ(ActiveScene(), 3);
   }
 }
 
