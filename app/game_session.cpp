@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
@@ -11,7 +12,9 @@
 #include "game/art/art.h"
 #include "game/core/phase.h"
 #include "game/core/prefs_keys.h"
+#include "game/fx/sounds.h"
 #include "game/level/level_scene_builder.h"
+#include "game/meta/settings_panel.h"
 
 namespace app {
 
@@ -35,6 +38,10 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
   }
   engine::analytics::Open(dataDir);
   engine::haptics::Init();
+  // A headless run has no one listening: SDL's "dummy" driver, unless SDL_AUDIODRIVER asks for another ("disk").
+  engine::audio::Open({.driver = options.headless ? "dummy" : ""});
+  game::ApplySavedSettings();
+  game::sounds::Load();
   engine::random::Seed(options.seed);
   const float frameTime = options.headless ? 1.0f / 60.0f : 0.0f;
   session->runtime_ = std::make_unique<engine::Runtime>(game::MakeBuildList(*session->data_), frameTime);
@@ -43,6 +50,8 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
 
 GameSession::~GameSession() {
   runtime_.reset();  // unload the scene before the content it points at
+  game::sounds::Unload();
+  engine::audio::Close();
   engine::haptics::Shutdown();
   engine::analytics::Close();
 }

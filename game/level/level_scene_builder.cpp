@@ -13,6 +13,7 @@
 #include "game/fx/effect_looks.h"
 #include "game/level/field_builder.h"
 #include "game/level/level_display.h"
+#include "game/meta/settings_panel_builder.h"
 #include "game/player/hero_builder.h"
 #include "game/ui/hud_builder.h"
 
@@ -96,6 +97,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
 
   BuildSteering(scene, hud);
   gm.upgradeManager = BuildUpgradePanel(scene, hud, content);
+  BuildSettingsPanel(scene, hud);
 }
 
 std::vector<engine::SceneDefinition> MakeBuildList(GameData& data) {
