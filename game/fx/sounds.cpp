@@ -25,7 +25,7 @@ struct CueLook {
 
 // Indexed by Cue. The music sits well under the effects.
 constexpr std::array<CueLook, kCues> kLooks{{
-    {0.8f, 0.03f, true},   // Pickup
+    {0.8f, 0.01f, true},   // Pickup: two in one frame sound once
     {0.9f, 0.2f, false},   // Growth
     {0.8f, 0.2f, false},   // PushBack
     {0.7f, 0.0f, false},   // CountdownTick
@@ -35,7 +35,7 @@ constexpr std::array<CueLook, kCues> kLooks{{
     {0.7f, 0.06f, false},  // EnemyDeath
     {0.9f, 0.0f, false},   // LevelWon
     {0.9f, 0.0f, false},   // LevelLost
-    {0.6f, 0.025f, true},  // Coin
+    {0.6f, 0.01f, true},   // Coin
     {0.6f, 0.05f, false},  // Button
 }};
 constexpr float kMusicVolume = 0.35f;
