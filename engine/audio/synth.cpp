@@ -49,11 +49,13 @@ float EnvelopeAt(const Envelope& e, int i, int n) {
 Samples Make(const Tone& tone) {
   const int n = SampleCount(tone.seconds);
   Samples out(static_cast<std::size_t>(n));
-  const float ratio = tone.toHz / std::max(tone.fromHz, 1.0f);
+  // The glide as a per-sample factor: exponential in pitch, without a pow per sample.
+  const double glide = std::pow(static_cast<double>(tone.toHz) / std::max(tone.fromHz, 1.0f), 1.0 / n);
+  double hzNow = tone.fromHz;
   float phase = 0.0f, phase2 = 0.0f;
   for (int i = 0; i < n; ++i) {
-    const float progress = static_cast<float>(i) / static_cast<float>(n);
-    const float hz = tone.fromHz * std::pow(ratio, progress);
+    const auto hz = static_cast<float>(hzNow);
+    hzNow *= glide;
     float v = Oscillator(tone.wave, phase);
     if (tone.overtone > 0.0f) v = (v + tone.overtone * std::sin(kTwoPi * phase2)) / (1.0f + tone.overtone);
     out[static_cast<std::size_t>(i)] = tone.gain * EnvelopeAt(tone.envelope, i, n) * v;
