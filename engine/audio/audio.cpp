@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -67,7 +68,12 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 bool Open(const DeviceOptions& options) {
   State& s = state();
   if (s.open) return true;
-  if (!options.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, options.driver.c_str());
+  if (!options.driver.empty()) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, options.driver.c_str());
+  } else if (!std::filesystem::exists("/dev/snd")) {
+    // No sound card: only a sound server can play. Trying ALSA anyway would fill the terminal with its own errors.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::Info(kModule, std::string("no sound (") + SDL_GetError() + "); the game plays in silence");
     return false;
