@@ -7,8 +7,9 @@
 // Reports, per round of kSeconds: the mixing thread's CPU time as a share of
 // the wall time (the same share of every 16.7 ms frame), the main thread's
 // cost of one cue, and the audio mixed per wall second (1.0: the mixer kept
-// up). The mixing thread's time is the process's CPU time less the main
-// thread's; nothing else runs.
+// up). A cue's cost in the frame loop includes the cold caches of a thread
+// that slept since the last frame; back to back it is the call alone. The mixing thread's time is the process's CPU
+// time less the main thread's; nothing else runs.
 //
 // Run: build/bench/audio_bench [rounds]   (default 3 rounds of 5 s)
 #include <algorithm>
@@ -77,6 +78,27 @@ Round PlayRound(bool fight) {
   return {mixer / wall, cues ? 1e6 * cueSeconds / cues : 0.0, mixed / wall, cues};
 }
 
+// A cue back to back with the next, caches warm: the cost of the call itself. The clock moves a frame before
+// each, so no cue falls within its own repeat gap.
+double WarmCueMicros() {
+  constexpr int kCalls = 4000;
+  constexpr sounds::Cue kCues[] = {sounds::Cue::Explosion, sounds::Cue::Shot, sounds::Cue::Hit,
+                                   sounds::Cue::EnemyDeath};
+  engine::Clock clock(1.0f / kFrameRate);
+  engine::SetCurrentClock(&clock);
+  double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  for (int i = 0; i < kCalls; ++i) clock.BeginFrame(0.0f);
+  const double clockOnly = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+  t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  for (int i = 0; i < kCalls; ++i) {
+    clock.BeginFrame(0.0f);
+    sounds::Play(kCues[i % 4]);
+  }
+  const double withCues = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+  engine::SetCurrentClock(nullptr);
+  return 1e6 * (withCues - clockOnly) / kCalls;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0.0 : v[v.size() / 2];
@@ -105,7 +127,9 @@ int main(int argc, char** argv) {
     std::printf("%-34s mixer %.3f %% of each frame (%.1f us of 16.7 ms), %.2f s mixed per s",
                 fight ? "fight (music + 27 cues a second):" : "idle (no music, no cues):", 100.0 * Median(share),
                 1e6 * Median(share) / kFrameRate, Median(mixed));
-    if (fight) std::printf(", %d cues a round at %.2f us each on the main thread", cues, Median(cue));
+    if (fight)
+      std::printf(", %d cues a round at %.2f us each on the main thread (%.2f us back to back)", cues, Median(cue),
+                  WarmCueMicros());
     std::printf("\n");
   }
   sounds::Unload();
