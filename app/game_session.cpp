@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/audio/audio.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/haptics.h"
@@ -12,7 +14,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/phase.h"
 #include "game/core/prefs_keys.h"
+#include "game/fx/sounds.h"
 #include "game/level/level_scene_builder.h"
+#include "game/meta/settings_panel.h"
 #include "game/player/player.h"
 
 namespace app {
@@ -37,7 +41,12 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
   }
   engine::analytics::Open(dataDir);
   engine::haptics::Init();
+  // A headless run has no one listening: SDL's "dummy" driver, unless SDL_AUDIODRIVER asks for another ("disk").
+  engine::audio::Open({.driver = options.headless ? "dummy" : ""});
+  game::ApplySavedSettings();
+  game::sounds::Load();
   engine::random::Seed(options.seed);
+  engine::input::Reset();  // a new session starts with no key or finger down, whatever ran before it
   const float frameTime = options.headless ? 1.0f / 60.0f : 0.0f;
   session->runtime_ = std::make_unique<engine::Runtime>(game::MakeBuildList(*session->data_), frameTime);
   return session;
@@ -45,6 +54,8 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
 
 GameSession::~GameSession() {
   runtime_.reset();  // unload the scene before the content it points at
+  game::sounds::Unload();
+  engine::audio::Close();
   engine::haptics::Shutdown();
   engine::analytics::Close();
 }

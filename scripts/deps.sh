@@ -5,7 +5,7 @@ set -euo pipefail
 
 HOPSHOT_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsqlite3-dev nlohmann-json3-dev libglm-dev libsdl2-dev
+  libsqlite3-dev nlohmann-json3-dev libglm-dev libsdl2-dev libsdl2-mixer-dev
   libbullet-dev librecast-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
   xvfb xauth

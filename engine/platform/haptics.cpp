@@ -17,6 +17,7 @@ struct State {
   bool subsystemUp = false;
   SDL_Haptic* device = nullptr;
   int pulses = 0;
+  bool enabled = true;
 };
 
 State& state() {
@@ -55,10 +56,20 @@ void Shutdown() {
 
 void PulseMedium() {
   State& s = state();
+  if (!s.enabled) return;
   ++s.pulses;
   // A failed rumble is not worth a log line per tap.
   if (s.device) SDL_HapticRumblePlay(s.device, kMediumStrength, kMediumMs);
 }
+
+void SetEnabled(bool enabled) {
+  State& s = state();
+  s.enabled = enabled;
+  // A pulse already under way stops with the switch.
+  if (!enabled && s.device) SDL_HapticRumbleStop(s.device);
+}
+
+bool Enabled() { return state().enabled; }
 
 int PulseCount() { return state().pulses; }
 

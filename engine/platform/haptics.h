@@ -2,7 +2,8 @@
 // device exists, nothing otherwise.
 //
 // Every call is safe before Init, after Shutdown and without a device; pulses
-// are counted either way so tests can check the game asked for them.
+// are counted either way so tests can check the game asked for them. The
+// player's switch (SetEnabled) turns pulses off: then none is sent or counted.
 // Main thread only.
 #pragma once
 
@@ -12,8 +13,11 @@ namespace engine::haptics {
 // (one info log line at most).
 void Init();
 void Shutdown();
-// About 35 ms of rumble at about half strength.
+// About 35 ms of rumble at about half strength; nothing while switched off.
 void PulseMedium();
+// The player's haptics switch (on at start).
+void SetEnabled(bool enabled);
+bool Enabled();
 // Pulses requested since start or the last ResetCount.
 int PulseCount();
 void ResetCount();

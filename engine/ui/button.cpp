@@ -13,7 +13,14 @@ void Button::Release(bool overButton) {
   if (!pressed_) return;
   pressed_ = false;
   onPointerUp.Invoke();
-  if (overButton && interactable && IsActiveAndEnabled()) onClick.Invoke();
+  if (!overButton || !interactable || !IsActiveAndEnabled()) return;
+  AnyClick().Invoke(*this);
+  onClick.Invoke();
+}
+
+EventChannel<Button&>& Button::AnyClick() {
+  static EventChannel<Button&> channel;
+  return channel;
 }
 
 }  // namespace engine::ui

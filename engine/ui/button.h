@@ -27,6 +27,9 @@ class Button : public Cloneable<Button, Component> {
   EventChannel<> onPointerUp;
   bool interactable = true;
 
+  // Every click of any button, just before that button's own onClick: one place for a press sound.
+  static EventChannel<Button&>& AnyClick();
+
   // Down on it and not yet released.
   bool IsPressed() const { return pressed_; }
 

@@ -18,6 +18,7 @@
 #include "game/core/game_manager.h"
 #include "game/enemy/enemy_display.h"
 #include "game/fx/projectile_looks.h"
+#include "game/fx/sounds.h"
 
 namespace game {
 
@@ -152,6 +153,7 @@ void ProjectileDisplay::OnTriggerEnter(const engine::Contact& contact) {
   if (!enemy) return;
   if (!bulletTypeSo->canExplode) {
     ++_directHits;
+    sounds::Play(sounds::Cue::Hit);
     enemy->TakeDamage(*this);
   } else if (isExplodeded) {
     // A dead body meets the blast with every bone: it is thrown once per blast, like a living enemy.
@@ -182,6 +184,7 @@ void ProjectileDisplay::EndWithoutHit() {
 engine::Routine ProjectileDisplay::Explode() {
   engine::Transform& self = transform();
   if (self.ChildCount() > 0) self.GetChild(0).gameObject().SetActive(false);
+  sounds::Play(sounds::Cue::Explosion);
   if (GameManager* gm = GameManager::instance.Get())
     gm->PlayParticleAtPositionWithColor(self.Position() + glm::vec3(0.0f, -1.0f, 0.0f), glm::vec4(1.0f));
   // The blast stays where it went off instead of rolling on with the bullet.

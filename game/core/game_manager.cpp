@@ -14,6 +14,7 @@
 #include "game/core/prefs_keys.h"
 #include "game/core/saved_progress.h"
 #include "game/core/singleton.h"
+#include "game/fx/sounds.h"
 #include "game/level/level_display.h"
 #include "game/meta/upgrade_manager.h"
 #include "game/player/player.h"
@@ -56,6 +57,7 @@ void GameManager::OnEnable() {
 }
 
 void GameManager::OnStart() {
+  sounds::PlayMusic(sounds::Music::FirstPhase);
   LoadLevel();
   money = engine::prefs::GetInt(keys::kMoney);
   // A reward the game closed on before it was claimed is paid now, in the same commit that clears it.
@@ -93,6 +95,8 @@ bool GameManager::ChangeMoney(bool isAdding, int amount) {
 void GameManager::LevelComplete(bool isCompleted) {
   // The level end's bookkeeping and its reward, owed until claimed, are saved as one: a crash keeps all or none.
   engine::prefs::WriteGroup group;
+  sounds::PlayMusic(sounds::Music::None);
+  sounds::Play(isCompleted ? sounds::Cue::LevelWon : sounds::Cue::LevelLost);
   if (const LevelDisplay* level = LevelDisplay::instance.Get())
     engine::prefs::SetInt(keys::kPendingReward, isCompleted ? level->winCoinReward : level->failCoinReward);
   if (isCompleted) {

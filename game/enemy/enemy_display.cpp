@@ -1,4 +1,5 @@
 #include "game/enemy/enemy_display.h"
+#include "game/fx/sounds.h"
 
 #include <cmath>
 #include <string>
@@ -177,6 +178,7 @@ void EnemyDisplay::ChangeColorOnDamage() {
 void EnemyDisplay::Death() {
   // Two killing blows in one physics step (two explosions, a hit and an explosion) die once.
   if (_isDead) return;
+  sounds::Play(sounds::Cue::EnemyDeath);
   if (LevelDisplay* level = LevelDisplay::instance.Get())
     level->EnemyKilled();
   else

@@ -15,6 +15,7 @@
 #include "game/level/field_builder.h"
 #include "game/level/level_display.h"
 #include "game/meta/meta_panels_builder.h"
+#include "game/meta/settings_panel_builder.h"
 #include "game/meta/tutorial_builder.h"
 #include "game/player/hero_builder.h"
 #include "game/ui/hud_builder.h"
@@ -102,6 +103,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelDefinition& level, GameDat
   BuildSteering(scene, hud);
   gm.upgradeManager = BuildUpgradePanel(scene, hud, content);
   BuildShopAndInventory(scene, hud, content);
+  BuildSettingsPanel(scene, hud);
   if (gm.upgradeManager) BuildUpgradeButtonTutorial(scene, hud, *gm.upgradeManager);
 }
 

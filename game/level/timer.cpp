@@ -9,6 +9,7 @@
 #include "engine/tween/tween.h"
 #include "game/core/game_manager.h"
 #include "game/core/singleton.h"
+#include "game/fx/sounds.h"
 #include "game/level/level_display.h"
 #include "game/ui/canvas_manager.h"
 
@@ -61,6 +62,8 @@ engine::Routine Timer::Counter() {
     co_await engine::WaitSeconds{1.0f};
     _remainingDuration -= 1.0f;
     UpdateTime();
+    if (_remainingDuration > 0.0f && _remainingDuration <= sounds::kCountdownTicks)
+      sounds::Play(sounds::Cue::CountdownTick);
   }
   if (GameManager* gm = GameManager::instance.Get()) gm->ToNextPhase();
   // The notice runs on the canvas so it outlives this timer's object.

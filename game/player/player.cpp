@@ -19,6 +19,7 @@
 #include "game/core/event_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/prefs_keys.h"
+#include "game/fx/sounds.h"
 #include "game/level/level_display.h"
 #include "game/magazine/line_system.h"
 #include "game/magazine/pickup_display.h"
@@ -101,12 +102,14 @@ void Player::OnTriggerEnter(const engine::Contact& contact) {
     return;
   }
   if (GameManager* gm = GameManager::instance.Get()) gm->CallTaptic();
+  sounds::Play(sounds::Cue::PushBack);
   StartRoutine(PushBack(other->transform().Position() - transform().Position()));
 }
 
 void Player::Collect(PickupDisplay& pickup) {
   GameManager* gm = GameManager::instance.Get();
   if (gm) gm->CallTaptic();
+  sounds::Play(sounds::Cue::Pickup);
   pickup.gameObject().tag = "Untagged";
   pickedUpBulletTypes.emplace_back(&pickup);
   if (pickup.bulletTypeSo) pickup.bulletTypeSo->IncreaseCount();
@@ -180,6 +183,7 @@ void Player::SizeUp(bool doSilent) {
   if (lineSystem) lineSystem->UpdateValues(stage);
   if (_currentWeapon) _currentWeapon->Upgrade();
   if (upgradeParticle) upgradeParticle->Play();
+  sounds::Play(sounds::Cue::Growth);
   if (LevelDisplay* level = LevelDisplay::instance.Get()) level->PlayerScaledUp(currentUpgradeIndex);
   if (CanvasManager* canvas = CanvasManager::instance.Get()) StartRoutine(canvas->ShowSizeUpScale());
 }

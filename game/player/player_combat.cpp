@@ -16,6 +16,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "game/combat/fire_manager.h"
 #include "game/core/game_manager.h"
+#include "game/fx/sounds.h"
 #include "game/level/level_display.h"
 #include "game/magazine/line_system.h"
 #include "game/magazine/pickup_display.h"
@@ -34,6 +35,7 @@ void Player::SecondPhase() {
     lineSystem->HideMagazines();
   }
   if (fillImage) fillImage->gameObject().SetActive(false);
+  sounds::PlayMusic(sounds::Music::SecondPhase);
   _canControl = false;
   // A second call must not start a second check: both would fail the level.
   if (!_enemyCheck.IsRunning()) _enemyCheck = StartRoutine(CheckEnemies());
@@ -123,6 +125,7 @@ void Player::Fire(BulletTypeSO& bulletSO) {
   if (bullet.trailRenderer) bullet.trailRenderer->SetEnabled(true);
   engine::Transform& muzzle = barrelEndTransform ? barrelEndTransform->transform() : transform();
   launcher->Fire(bulletSO, muzzle, bullet.gameObject(), target->transform());
+  sounds::Play(sounds::Cue::Shot);
   const auto fired = std::find_if(pickedUpBulletTypes.begin(), pickedUpBulletTypes.end(),
                                   [&bullet](const engine::Ref<PickupDisplay>& b) { return b.Get() == &bullet; });
   if (fired != pickedUpBulletTypes.end()) pickedUpBulletTypes.erase(fired);

@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "game/core/game_manager.h"
 #include "game/core/prefs_keys.h"
+#include "game/fx/sounds.h"
 #include "game/ui/canvas_manager.h"
 
 namespace game {
@@ -69,6 +70,7 @@ engine::Routine CoinExplotion::Cek(float wait) {
 
 void CoinExplotion::CloseAllMoney() {
   ++cikanSayi_;
+  sounds::Play(sounds::Cue::Coin);
   if (cikanSayi_ == static_cast<int>(moneyList_.size()) && !moneyList_.empty())
     for (const auto& coin : moneyList_)
       if (coin) engine::Destroy(*coin);

@@ -24,6 +24,21 @@ TEST(Haptics, PulsesAreCountedBeforeInitWithAndAfterShutdown) {
   EXPECT_EQ(PulseCount(), 0);
 }
 
+TEST(Haptics, SwitchedOffNoPulseIsSentOrCountedUntilSwitchedOnAgain) {
+  ResetCount();
+  Init();
+  EXPECT_TRUE(Enabled());
+  SetEnabled(false);
+  PulseMedium();
+  PulseMedium();
+  EXPECT_EQ(PulseCount(), 0);
+  SetEnabled(true);
+  PulseMedium();
+  EXPECT_EQ(PulseCount(), 1);
+  Shutdown();
+  ResetCount();
+}
+
 TEST(Haptics, InitLogsAtMostOneLine) {
   log::Clear();
   Init();
