@@ -145,6 +145,18 @@ TEST_F(HeadlessRunTest, ASecondRunContinuesWhereTheFirstLeftOff) {
   EXPECT_EQ(after["money"], before["money"]);
 }
 
+// The recorded flick: the press and its first move in one frame steer the way the finger went (left).
+TEST_F(HeadlessRunTest, AReplayedFlickSteersWhereTheFingerWent) {
+  std::ofstream(dir / "flick.txt") << "5 tap 270 210\n88 pointer_down 270 260\n88 pointer_move 200 315\n"
+                                   << "150 pointer_up 200 315\n";
+  const Result r = RunHopshot("--headless --frames 160 --replay " + (dir / "flick.txt").string() + " --data-dir " +
+                              (dir / "data").string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const auto state = LastJson(r.out);
+  ASSERT_TRUE(state["hero"].is_array()) << r.out;
+  EXPECT_LT(state["hero"][0].get<float>(), -0.5f) << "the hero ran left, not right: " << r.out;
+}
+
 TEST_F(HeadlessRunTest, ReplayedKeysReachTheGame) {
   std::ofstream(dir / "keys.txt") << "5 key M\n10 key M\n";
   const Result r = RunHopshot("--headless --frames 20 --replay " + (dir / "keys.txt").string() + " --data-dir " +
