@@ -128,9 +128,6 @@ void PlayRound(game::GameData& data, const game::LevelDefinition& level, Round& 
     out.total.push_back(costs.total);
     out.physics.push_back(costs.physics);
     out.navigation.push_back(costs.navigation);
-    if (std::getenv("FIGHT_DEBUG") && costs.total > 5000)
-      std::printf("frame %d: total %.0f physics %.0f nav %.0f anim %.0f flying %zu\n", frame, costs.total,
-                  costs.physics, costs.navigation, costs.animation, flying.size());
   }
 }
 
