@@ -97,12 +97,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "level_change_bench: only %zu level changes happened\n", changes.size());
     return 1;
   }
-  std::printf("level_change_bench: %zu level changes, drawn offscreen at %d x %d\n", changes.size(), kWidth,
-              kHeight);
+  std::printf("level_change_bench: %zu level changes, drawn offscreen at %d x %d\n", changes.size(), kWidth, kHeight);
   std::printf("  claim's load to the next level's first drawn frame: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
               Percentile(changes, 0.5), Percentile(changes, 0.99), Percentile(changes, 1.0));
-  std::printf("  resident memory: %.1f MiB after the first change, %.1f MiB once each of the %zu level scenes was "
-              "shown, %.1f MiB after the last (%+.1f MiB since every scene was shown)\n",
-              afterFirst, afterRound, seen.size(), afterLast, afterLast - afterRound);
+  std::printf(
+      "  resident memory: %.1f MiB after the first change, %.1f MiB once each of the %zu level scenes was "
+      "shown, %.1f MiB after the last (%+.1f MiB since every scene was shown)\n",
+      afterFirst, afterRound, seen.size(), afterLast, afterLast - afterRound);
   return 0;
 }
