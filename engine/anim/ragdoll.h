@@ -28,6 +28,11 @@ struct RagdollSettings {
   int layer = -1;             // layer index put on every bone object (e.g. LayerIndex("DeadBody")); -1 keeps them
   float drag = 0.05f;         // see Rigidbody::SetDrag
   float angularDrag = 0.85f;  // limbs settle instead of flailing
+  // The parts fall asleep once each has stayed below this kinetic energy per kg for sleepSeconds (see
+  // Rigidbody::SetSleepThreshold): a body lying still stops costing anything soon after it lands, and a thin limb
+  // rolling to and fro about its own axis does not keep the whole body awake.
+  float sleepEnergy = 0.005f;
+  float sleepSeconds = 0.5f;
 };
 
 struct RagdollPart {
