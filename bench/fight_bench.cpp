@@ -39,7 +39,8 @@ constexpr int kSettleFrames = 60;
 constexpr int kWarmUpFrames = 60;     // the volley builds up to kInFlight, a few shots a frame
 constexpr int kLaunchesPerFrame = 6;  // as from a row of held buttons, not all from one point at once
 constexpr int kMeasuredFrames = 270;  // ends before the first ragdolls fade out (6 s after death)
-constexpr int kPickups = 1600;
+// Enough plain shots for a few a frame over the whole run (about 2,000), so the volley never runs dry.
+constexpr int kPickups = 2400;
 
 game::LevelDefinition FightLevel(const game::GameContent& content, int plainType, int explosiveType) {
   game::LevelDefinition level = content.levels.front();
@@ -55,7 +56,7 @@ game::LevelDefinition FightLevel(const game::GameContent& content, int plainType
   level.pickups.clear();
   for (int i = 0; i < kPickups; ++i) {
     const float x = -28.0f + static_cast<float>(i % 40) * 1.4f;
-    const float z = -40.0f + static_cast<float>(i / 40) * 2.0f;
+    const float z = -40.0f + static_cast<float>(i / 40) * 1.4f;
     level.pickups.push_back({i % 10 == 0 ? explosiveType : plainType, {x, 0.4f, z}, true, true});
   }
   return level;
