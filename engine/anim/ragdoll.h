@@ -30,8 +30,9 @@ struct RagdollSettings {
   float angularDrag = 0.85f;  // limbs settle instead of flailing
   // The parts fall asleep once each has stayed below this kinetic energy per kg for sleepSeconds (see
   // Rigidbody::SetSleepThreshold): a body lying still stops costing anything soon after it lands, and a thin limb
-  // rolling to and fro about its own axis does not keep the whole body awake.
-  float sleepEnergy = 0.005f;
+  // rolling to and fro about its own axis does not keep the whole body awake. 0.01 is a part moving at 0.14
+  // units/s: above the shimmer of a limb pressed between others, below anything that still falls or slides.
+  float sleepEnergy = 0.01f;
   float sleepSeconds = 0.5f;
 };
 
