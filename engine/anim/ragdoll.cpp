@@ -67,6 +67,11 @@ RagdollSettings Checked(const RagdollSettings& in) {
   }
   if (!(s.drag >= 0.0f && s.drag <= 1.0f)) s.drag = fallback.drag;
   if (!(s.angularDrag >= 0.0f && s.angularDrag <= 1.0f)) s.angularDrag = fallback.angularDrag;
+  if (!(s.sleepEnergy >= 0.0f && std::isfinite(s.sleepEnergy)) ||
+      !(s.sleepSeconds > 0.0f && std::isfinite(s.sleepSeconds))) {
+    s.sleepEnergy = fallback.sleepEnergy;
+    s.sleepSeconds = fallback.sleepSeconds;
+  }
   if (s.layer < -1 || s.layer >= physics::kLayerCount) {
     log::Warn("anim", "ragdoll layer " + std::to_string(s.layer) + " does not exist; bone layers kept");
     s.layer = -1;
@@ -171,6 +176,7 @@ Ragdoll BuildRagdoll(HumanoidSkeleton& skeleton, const RagdollSettings& requeste
     auto body = std::make_unique<physics::Rigidbody>(settings.totalMass * Recipe(role).massShare / shares);
     body->SetDrag(settings.drag);
     body->SetAngularDrag(settings.angularDrag);
+    body->SetSleepThreshold(settings.sleepEnergy, settings.sleepSeconds);
     bone->gameObject().AddComponent(std::move(body));
   }
   for (HumanBone role : kAllHumanBones)

@@ -28,6 +28,12 @@ struct RagdollSettings {
   int layer = -1;             // layer index put on every bone object (e.g. LayerIndex("DeadBody")); -1 keeps them
   float drag = 0.05f;         // see Rigidbody::SetDrag
   float angularDrag = 0.85f;  // limbs settle instead of flailing
+  // The parts fall asleep once each has stayed below this kinetic energy per kg for sleepSeconds (see
+  // Rigidbody::SetSleepThreshold): a body lying still stops costing anything soon after it lands, and a thin limb
+  // rolling to and fro about its own axis does not keep the whole body awake. 0.01 is a part moving at 0.14
+  // units/s: above the shimmer of a limb pressed between others, below anything that still falls or slides.
+  float sleepEnergy = 0.01f;
+  float sleepSeconds = 0.5f;
 };
 
 struct RagdollPart {

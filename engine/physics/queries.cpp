@@ -19,6 +19,12 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   uint32_t mask;
   std::vector<Collider*>* out;
 
+  // Only objects with a collider on the mask are measured: a wide search among many others stays cheap.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ContactResultCallback::needsCollision(proxy) &&
+           world->AnyOnMask(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+  }
+
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > 0.0f) return 0;
@@ -37,6 +43,11 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   bool hitTriggers;
   Collider* best = nullptr;
   btVector3 normal{0, 0, 0};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return RayResultCallback::needsCollision(proxy) &&
+           world->AnyOnMask(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;

@@ -23,6 +23,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       drag_(other.drag_),
       angularDrag_(other.angularDrag_),
       constraints_(other.constraints_),
+      sleepEnergy_(other.sleepEnergy_),
+      sleepSeconds_(other.sleepSeconds_),
       velocity_(other.velocity_),
       angularVelocity_(other.angularVelocity_) {}
 
@@ -164,6 +166,15 @@ void Rigidbody::AddExplosionForce(float strength, const glm::vec3& centre, float
   const float length = glm::length(direction);
   direction = length > 1e-6f ? direction / length : glm::vec3(0.0f, 1.0f, 0.0f);
   AddForce(direction * (strength * (1.0f - distance / radius)), mode);
+}
+
+void Rigidbody::SetSleepThreshold(float energy, float seconds) {
+  if (!Finite(energy) || !Finite(seconds) || energy < 0.0f || seconds <= 0.0f) {
+    Refuse("a sleep threshold that is negative, not finite or without a positive time");
+    return;
+  }
+  sleepEnergy_ = energy;
+  sleepSeconds_ = energy > 0.0f ? seconds : 2.0f;
 }
 
 bool Rigidbody::IsSleeping() const { return body_ && !kinematic_ && body_->getActivationState() == ISLAND_SLEEPING; }

@@ -85,6 +85,14 @@ class Rigidbody : public Cloneable<Rigidbody, Component> {
 
   bool IsSleeping() const;
   void WakeUp();
+  // How a body falls asleep. By default once it has moved slower than 0.8 units/s and turned slower than
+  // 1 radian/s for 2 s. With SetSleepThreshold (energy > 0) once its kinetic energy per kg (v²/2 plus its spin's
+  // share) has stayed below `energy` for `seconds` instead: a thin limb rolling about its own axis then counts as
+  // still, and a body still moving at 0.5 units/s does not. Refused (one log line) unless both are finite and
+  // energy >= 0, seconds > 0; an energy of 0 restores the default.
+  void SetSleepThreshold(float energy, float seconds);
+  float SleepEnergy() const { return sleepEnergy_; }
+  float SleepSeconds() const { return sleepSeconds_; }
   // World position of the centre of mass (the object's position outside the world).
   glm::vec3 WorldCenterOfMass() const;
 
@@ -108,6 +116,8 @@ class Rigidbody : public Cloneable<Rigidbody, Component> {
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
   uint32_t constraints_ = kFreezeNone;
+  float sleepEnergy_ = 0.0f;  // 0: Bullet's own rule
+  float sleepSeconds_ = 2.0f;
   glm::vec3 velocity_{0.0f};  // kept here while out of the world
   glm::vec3 angularVelocity_{0.0f};
 

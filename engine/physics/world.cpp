@@ -50,6 +50,9 @@ struct PairFilter : btOverlapFilterCallback {
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
     if (!LayersCollide(LayerOf(o0), LayerOf(o1))) return false;
+    // Bodies joined without collideConnected never touch: keeping them out of the pair cache saves visiting them
+    // every step.
+    if (!o0->checkCollideWith(o1) || !o1->checkCollideWith(o0)) return false;
     // Only a trigger can meet its own body (solids of one body are one Bullet object): skip the lookup otherwise.
     if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & btBroadphaseProxy::SensorTrigger)) return true;
     return OwnerOf(o0) != OwnerOf(o1);
@@ -65,6 +68,32 @@ struct BodyWaker : btBroadphaseAabbCallback {
 };
 
 bool InBullet(const btCollisionObject& o) { return o.getBroadphaseHandle() != nullptr; }
+
+// Kinetic energy per kg: v²/2 plus the spin's ωᵀIω/2m, the spin taken in the body's own axes.
+btScalar EnergyPerKg(const btRigidBody& body) {
+  const btVector3& v = body.getLinearVelocity();
+  const btVector3 w = body.getAngularVelocity() * body.getWorldTransform().getBasis();  // into the body's axes
+  const btVector3& inverse = body.getInvInertiaDiagLocal();
+  btScalar spin = 0.0f;
+  for (int a = 0; a < 3; ++a)
+    if (inverse[a] > 0.0f) spin += w[a] * w[a] / inverse[a];
+  return 0.5f * (v.length2() + spin * body.getInvMass());
+}
+
+// updateDeactivation and wantsSleeping for a body with an energy threshold.
+bool CountStillTime(btRigidBody& body, const Rigidbody& owner, btScalar timeStep) {
+  const int state = body.getActivationState();
+  if (state == DISABLE_DEACTIVATION || gDisableDeactivation) return false;
+  if (state == ISLAND_SLEEPING) return true;
+  if (EnergyPerKg(body) < owner.SleepEnergy()) {
+    body.setDeactivationTime(body.getDeactivationTime() + timeStep);
+  } else {
+    body.setDeactivationTime(0.0f);
+    body.setActivationState(0);  // as Bullet does: awake, and no longer ready to sleep
+    return false;
+  }
+  return state == WANTS_DEACTIVATION || body.getDeactivationTime() > owner.SleepSeconds();
+}
 
 // Bullet damps and predicts the motion of every body each step, asleep or not. A sleeping body has no velocity
 // (Bullet zeroes it when the body falls asleep), so its prediction is where it already is: skipping it changes
@@ -82,7 +111,80 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
       body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
+
+  // Bullet's own rule, except for bodies with an energy threshold (Rigidbody::SetSleepThreshold).
+  void updateActivationState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& body = *m_nonStaticRigidBodies[i];
+      const Rigidbody* owner =
+          body.getUserIndex() == kBodyObject ? static_cast<const Rigidbody*>(body.getUserPointer()) : nullptr;
+      const bool wantsSleep = owner && owner->SleepEnergy() > 0.0f
+                                  ? CountStillTime(body, *owner, timeStep)
+                                  : (body.updateDeactivation(timeStep), body.wantsSleeping());
+      if (!wantsSleep) {
+        if (body.getActivationState() != DISABLE_DEACTIVATION) body.setActivationState(ACTIVE_TAG);
+      } else if (body.isStaticOrKinematicObject()) {
+        body.setActivationState(ISLAND_SLEEPING);
+      } else {
+        if (body.getActivationState() == ACTIVE_TAG) body.setActivationState(WANTS_DEACTIVATION);
+        if (body.getActivationState() == ISLAND_SLEEPING) {
+          body.setAngularVelocity(btVector3(0, 0, 0));
+          body.setLinearVelocity(btVector3(0, 0, 0));
+        }
+      }
+    }
+  }
+
+ public:
+  // Bullet walks every pair in the cache twice to take an object out: once to free the pairs' algorithms, once to
+  // drop the pairs. Dropping a pair frees its algorithm as well, so the first walk is left out.
+  void removeRigidBody(btRigidBody* body) override {
+    DropProxy(*body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+  void removeCollisionObject(btCollisionObject* object) override {
+    DropProxy(*object);
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+  }
+
+ private:
+  void DropProxy(btCollisionObject& object) {
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+      getBroadphase()->destroyProxy(proxy, getDispatcher());
+      object.setBroadphaseHandle(nullptr);
+    }
+  }
 };
+
+// The broadphase keeps pairs whose boxes have come apart (within its margins, or until its lazy clean-up): such
+// shapes are farther apart than any contact point is made at, and with no point held there is nothing to refresh,
+// so the narrowphase is left out for them.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const btBroadphaseProxy& p0 = *pair.m_pProxy0;
+  const btBroadphaseProxy& p1 = *pair.m_pProxy1;
+  btVector3 gaps = p0.m_aabbMin - p1.m_aabbMax;
+  gaps.setMax(p1.m_aabbMin - p0.m_aabbMax);
+  const btScalar gap = std::max({gaps.x(), gaps.y(), gaps.z()});
+  if (gap > 0.0f) {
+    const auto* o0 = static_cast<const btCollisionObject*>(p0.m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1.m_clientObject);
+    // The distance below which Bullet makes a contact point for this pair (see btCollisionDispatcher::getNewManifold).
+    const btScalar reach =
+        dispatcher.getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD
+            ? std::min(o0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                       o1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
+            : gContactBreakingThreshold;
+    if (gap > reach) {
+      static btManifoldArray manifolds;  // main thread only; kept to save an allocation per pair
+      manifolds.resize(0);
+      if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(manifolds);
+      bool holdsPoints = false;
+      for (int i = 0; i < manifolds.size() && !holdsPoints; ++i) holdsPoints = manifolds[i]->getNumContacts() > 0;
+      if (!holdsPoints) return;
+    }
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 glm::vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
 
@@ -117,6 +219,7 @@ struct World::Parts {
 };
 
 World::World(Scene& scene) : scene_(&scene), bt_(std::make_unique<Parts>()) {
+  bt_->dispatcher.setNearCallback(NearCallback);
   bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Sleeping bodies keep their boxes; what code moves is updated by hand.
   bt_->world.setForceUpdateAllAabbs(false);
@@ -246,7 +349,7 @@ void World::CreateOwnObject(Collider& c) {
   PlaceOwnObject(c, false);
 }
 
-void World::PlaceOwnObject(Collider& c, bool reportBadPose) {
+void World::PlaceOwnObject(Collider& c, bool reportBadPose, bool stepFollows) {
   const Transform& t = c.transform();
   const glm::vec3 position = t.TransformPoint(c.center_);
   const glm::quat rotation = t.Rotation();
@@ -265,7 +368,8 @@ void World::PlaceOwnObject(Collider& c, bool reportBadPose) {
   btCollisionObject& object = *c.object_;
   object.setWorldTransform(ToBt(position, rotation));
   if (InBullet(object)) {
-    bt_->world.updateSingleAabb(&object);
+    // The step about to run boxes every awake object (triggers always are) anew: once is enough.
+    if (!stepFollows || !object.isActive()) bt_->world.updateSingleAabb(&object);
   } else if (c.isTrigger_) {
     bt_->world.addCollisionObject(&object, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
   } else {
@@ -472,12 +576,26 @@ Collider* World::ColliderAt(const btCollisionObject* object, int childIndex) con
   return childIndex >= 0 && childIndex < static_cast<int>(body->solids_.size()) ? body->solids_[childIndex] : nullptr;
 }
 
+bool World::AnyOnMask(const btCollisionObject* object, uint32_t layerMask) const {
+  if (!object) return false;
+  if (object->getUserIndex() == kColliderObject)
+    return LayerBit(static_cast<const Collider*>(object->getUserPointer())->gameObject().layer) & layerMask;
+  if (object->getUserIndex() != kBodyObject) return false;
+  for (const Collider* c : static_cast<const Rigidbody*>(object->getUserPointer())->solids_)
+    if (LayerBit(c->gameObject().layer) & layerMask) return true;
+  return false;
+}
+
 // ---- Joints ----
 
 btTypedConstraint* World::AddJoint(std::unique_ptr<btTypedConstraint> joint, bool collideConnected) {
   assert(joint && "AddJoint needs a joint");
   btTypedConstraint* raw = joint.get();
   bt_->world.addConstraint(raw, !collideConnected);
+  // The filter keeps the pair out from now on; one the bodies already make goes now.
+  btBroadphaseProxy* a = raw->getRigidBodyA().getBroadphaseHandle();
+  btBroadphaseProxy* b = raw->getRigidBodyB().getBroadphaseHandle();
+  if (!collideConnected && a && b) bt_->world.getPairCache()->removeOverlappingPair(a, b, &bt_->dispatcher);
   joints_.push_back(std::move(joint));
   return raw;
 }
@@ -492,6 +610,12 @@ void World::RemoveJoint(btTypedConstraint* joint) {
 
 void World::DropJoint(btTypedConstraint& joint) {
   bt_->world.removeConstraint(&joint);
+  // The broadphase only looks for pairs when a box grows past its margin: bodies that overlap already get
+  // their pair back here.
+  btBroadphaseProxy* a = joint.getRigidBodyA().getBroadphaseHandle();
+  btBroadphaseProxy* b = joint.getRigidBodyB().getBroadphaseHandle();
+  if (a && b && TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax))
+    bt_->world.getPairCache()->addOverlappingPair(a, b);
   // A body held still by the joint may be asleep; let it fall now.
   joint.getRigidBodyA().activate(true);
   joint.getRigidBodyB().activate(true);
@@ -600,7 +724,7 @@ void World::PushCollider(Collider& c) {
       object.setCollisionShape(c.shape_.get());
     }
   }
-  PlaceOwnObject(c, true);
+  PlaceOwnObject(c, true, true);
   if (c.badPoseLogged_) c.synced_ = glm::mat4(0.0f);  // look again next step
 }
 

@@ -67,6 +67,8 @@ class World {
 
   // The collider behind a Bullet object and compound child index, or nullptr.
   Collider* ColliderAt(const btCollisionObject* object, int childIndex) const;
+  // Whether any collider behind a Bullet object is on the mask: queries skip the others before measuring them.
+  bool AnyOnMask(const btCollisionObject* object, uint32_t layerMask) const;
   // For tools and joints; add or remove bodies only through the components.
   btDiscreteDynamicsWorld& Bullet() const;
   Scene& GetScene() const { return *scene_; }
@@ -94,7 +96,8 @@ class World {
   void Attach(Collider& c, Rigidbody* body);
   void Detach(Collider& c, bool forgetContacts);
   void CreateOwnObject(Collider& c);
-  void PlaceOwnObject(Collider& c, bool reportBadPose);
+  // stepFollows: a Bullet step comes next, before anything asks the broadphase.
+  void PlaceOwnObject(Collider& c, bool reportBadPose, bool stepFollows = false);
   void RebuildBody(Rigidbody& b);
   void ClaimSubtree(Transform& root);
   void WakeBodiesAround(const btCollisionObject& object);

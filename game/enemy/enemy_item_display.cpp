@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/anim/ragdoll.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
@@ -33,6 +34,9 @@ void EnemyItemDisplay::Drop() {
   isDropped = true;
   transform().SetParent(nullptr, true);
   auto& body = gameObject().AddComponent<engine::physics::Rigidbody>();
+  // Sleeps as the ragdoll it falls with does: lying still, it stops costing anything and keeps no body awake.
+  const engine::anim::RagdollSettings ragdoll;
+  body.SetSleepThreshold(ragdoll.sleepEnergy, ragdoll.sleepSeconds);
   // The collider goes on before the toss, so the impulse meets the body's final mass and centre.
   gameObject().AddComponent<engine::physics::MeshCollider>(HullPoints(gameObject()));
   body.AddForce(kDropImpulse + engine::random::InsideUnitSphere(), engine::physics::ForceMode::Impulse);

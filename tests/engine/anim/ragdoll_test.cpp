@@ -193,6 +193,27 @@ TEST_F(RagdollTest, ExplosionOnTheSpineParentThrowsTheWholeRagdoll) {
   EXPECT_LT(WorstJointGap(), 0.1f);
 }
 
+// A body lying still falls asleep soon after it lands (its parts' energy rule); a blast must still throw all of it.
+TEST_F(RagdollTest, LyingRagdollFallsAsleepAndABlastThrowsItWhole) {
+  ragdoll = Build();
+  const auto asleep = [&] {
+    for (const auto& part : ragdoll.Parts())
+      if (!part.body->IsSleeping()) return false;
+    return true;
+  };
+  float seconds = 0.0f;
+  for (; seconds < 6.0f && !asleep(); seconds += kStep) Step(kStep);
+  ASSERT_TRUE(asleep()) << "still awake 6 s after it fell";
+  physics::Rigidbody& hips = *ragdoll.SpineParentBody();
+  const glm::vec3 hipsBefore = Bone(HumanBone::Hips).Position();
+  const glm::vec3 headBefore = Bone(HumanBone::Head).Position();
+  hips.AddExplosionForce(150.0f, hipsBefore + glm::vec3(1.5f, 0, 0), 20.0f, 1.0f, physics::ForceMode::Impulse);
+  Step(0.3f);
+  EXPECT_GT(Bone(HumanBone::Hips).Position().y, hipsBefore.y + 0.5f) << "thrown up";
+  EXPECT_GT(glm::distance(Bone(HumanBone::Head).Position(), headBefore), 1.0f) << "the rest wakes and comes along";
+  EXPECT_LT(WorstJointGap(), 0.1f);
+}
+
 TEST_F(RagdollTest, FullStrengthBlastLeavesItWholeAndFinite) {
   ragdoll = Build();
   Step(0.5f);

@@ -33,5 +33,32 @@ TEST_F(JointTest, JoinedBodyHangsAndFallsOnceItsAnchorGoes) {
   EXPECT_LT(lamp.transform().Position().y, 2.0f);
 }
 
+TEST_F(JointTest, JoinedBodiesTouchOnlyWhenAskedOrOnceTheJointGoes) {
+  for (const bool collideConnected : {false, true}) {
+    SCOPED_TRACE(collideConnected ? "collide connected" : "kept apart");
+    engine::GameObject& left = DynamicBox("Left", {0.0f, 10.0f, 0.0f});
+    engine::GameObject& right = DynamicBox("Right", {0.6f, 10.0f, 0.0f});  // overlapping from the start
+    auto& heard = left.AddComponent<ContactLog>();
+    scene.Awaken();
+    auto* a = left.GetComponent<ph::Rigidbody>();
+    auto* b = right.GetComponent<ph::Rigidbody>();
+    a->SetUseGravity(false);
+    b->SetUseGravity(false);
+    btTypedConstraint* joint =
+        World().AddJoint(std::make_unique<btPoint2PointConstraint>(*a->BulletBody(), *b->BulletBody(),
+                                                                   btVector3(0.3f, 0, 0), btVector3(-0.3f, 0, 0)),
+                         collideConnected);
+    Steps(10);
+    EXPECT_EQ(heard.Collisions(), collideConnected ? 1 : 0);
+    // At rest inside their boxes' margins: nothing moves far enough for the broadphase to look again.
+    World().RemoveJoint(joint);
+    Steps(2);
+    EXPECT_EQ(heard.Collisions(), 1) << "the bodies touch once the joint is gone";
+    engine::Destroy(left);
+    engine::Destroy(right);
+    scene.FlushDestroyed();
+  }
+}
+
 }  // namespace
 }  // namespace physics_test

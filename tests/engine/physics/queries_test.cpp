@@ -90,6 +90,14 @@ TEST_F(QueryTest, QueriesNameTheChildColliderOfACompoundBody) {
 
   EXPECT_EQ(Names(ph::OverlapSphere(scene, {2.0f, 0.0f, 0.0f}, 0.2f)), std::vector<std::string>{"Nose"});
   EXPECT_EQ(Names(ph::OverlapSphere(scene, {1.0f, 0.0f, 0.0f}, 0.7f)), (std::vector<std::string>{"Ship", "Nose"}));
+  nose.layer = ph::LayerIndex("Enemy");
+  EXPECT_EQ(Names(ph::OverlapSphere(scene, {1.0f, 0.0f, 0.0f}, 0.7f, ph::LayerMask({"Enemy"}))),
+            std::vector<std::string>{"Nose"})
+      << "a child on the mask is found although its body's object is not";
+  EXPECT_EQ(Names(ph::OverlapSphere(scene, {1.0f, 0.0f, 0.0f}, 0.7f, ph::LayerMask({"Default"}))),
+            std::vector<std::string>{"Ship"});
+  ASSERT_TRUE(ph::Raycast(scene, {2.0f, 5.0f, 0.0f}, {0, -1, 0}, 10.0f, ph::LayerMask({"Enemy"}), nullptr));
+  nose.layer = ph::LayerIndex("Default");
   ph::RaycastHit hit;
   ASSERT_TRUE(ph::Raycast(scene, {2.0f, 5.0f, 0.0f}, {0, -1, 0}, 10.0f, ph::kAllLayers, &hit));
   EXPECT_EQ(hit.collider->gameObject().name, "Nose");

@@ -37,6 +37,51 @@ TEST_F(RestingTest, BodyAtRestFallsAsleepAndWakesWhenAsked) {
   EXPECT_FALSE(body->IsSleeping());
 }
 
+// Floating free (no gravity, no drag), so only the sleeping rule decides.
+TEST_F(RestingTest, EnergyThresholdDecidesSleepByEnergyNotBySpeed) {
+  struct Case {
+    const char* name;
+    glm::vec3 velocity;
+    glm::vec3 spin;  // radians/s about the capsule's own axis (local Y) and across it
+    float energy;    // 0: the default rule
+    bool asleep;     // after 3 s
+  };
+  const Case cases[] = {
+      {"thin limb rolling about its axis, default rule", {}, {0, 2, 0}, 0.0f, false},
+      {"thin limb rolling about its axis, energy rule", {}, {0, 2, 0}, 0.005f, true},
+      {"slow drift, default rule", {0.5f, 0, 0}, {}, 0.0f, true},
+      {"slow drift, energy rule", {0.5f, 0, 0}, {}, 0.005f, false},
+      {"limb tumbling end over end, energy rule", {}, {2, 0, 0}, 0.005f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject& limb = Object("Limb", {0.0f, 10.0f, 0.0f});
+    limb.AddComponent<ph::CapsuleCollider>(0.05f, 0.5f);
+    auto& body = limb.AddComponent<ph::Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetAngularDrag(0.0f);
+    if (c.energy > 0.0f) body.SetSleepThreshold(c.energy, 0.5f);
+    scene.Awaken();
+    body.SetVelocity(c.velocity);
+    body.SetAngularVelocity(c.spin);
+    Seconds(3.0f);
+    EXPECT_EQ(body.IsSleeping(), c.asleep);
+    engine::Destroy(limb);
+    scene.FlushDestroyed();
+  }
+  EXPECT_EQ(PhysicsLines(), 0);
+}
+
+TEST_F(RestingTest, BadSleepThresholdsAreRefused) {
+  auto& body = Object("Crate").AddComponent<ph::Rigidbody>();
+  body.SetSleepThreshold(0.01f, 0.5f);
+  for (const auto& [energy, seconds] : {std::pair{-1.0f, 0.5f}, {0.01f, 0.0f}, {NAN, 0.5f}, {0.01f, INFINITY}})
+    body.SetSleepThreshold(energy, seconds);
+  EXPECT_EQ(PhysicsLines(), 4);
+  EXPECT_FLOAT_EQ(body.SleepEnergy(), 0.01f);
+  EXPECT_FLOAT_EQ(body.SleepSeconds(), 0.5f);
+}
+
 struct RestCase {
   const char* name;
   glm::vec3 scale;
