@@ -50,9 +50,6 @@ struct PairFilter : btOverlapFilterCallback {
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
     if (!LayersCollide(LayerOf(o0), LayerOf(o1))) return false;
-    // Bodies joined without collideConnected never touch: keeping them out of the pair cache saves visiting them
-    // every step.
-    if (!o0->checkCollideWith(o1) || !o1->checkCollideWith(o0)) return false;
     // Only a trigger can meet its own body (solids of one body are one Bullet object): skip the lookup otherwise.
     if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & btBroadphaseProxy::SensorTrigger)) return true;
     return OwnerOf(o0) != OwnerOf(o1);
@@ -592,10 +589,6 @@ btTypedConstraint* World::AddJoint(std::unique_ptr<btTypedConstraint> joint, boo
   assert(joint && "AddJoint needs a joint");
   btTypedConstraint* raw = joint.get();
   bt_->world.addConstraint(raw, !collideConnected);
-  // The filter keeps the pair out from now on; one the bodies already make goes now.
-  btBroadphaseProxy* a = raw->getRigidBodyA().getBroadphaseHandle();
-  btBroadphaseProxy* b = raw->getRigidBodyB().getBroadphaseHandle();
-  if (!collideConnected && a && b) bt_->world.getPairCache()->removeOverlappingPair(a, b, &bt_->dispatcher);
   joints_.push_back(std::move(joint));
   return raw;
 }
@@ -610,12 +603,6 @@ void World::RemoveJoint(btTypedConstraint* joint) {
 
 void World::DropJoint(btTypedConstraint& joint) {
   bt_->world.removeConstraint(&joint);
-  // The broadphase only looks for pairs when a box grows past its margin: bodies that overlap already get
-  // their pair back here.
-  btBroadphaseProxy* a = joint.getRigidBodyA().getBroadphaseHandle();
-  btBroadphaseProxy* b = joint.getRigidBodyB().getBroadphaseHandle();
-  if (a && b && TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax))
-    bt_->world.getPairCache()->addOverlappingPair(a, b);
   // A body held still by the joint may be asleep; let it fall now.
   joint.getRigidBodyA().activate(true);
   joint.getRigidBodyB().activate(true);
