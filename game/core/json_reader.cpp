@@ -49,6 +49,11 @@ nlohmann::json JsonField::ReadFile(const std::filesystem::path& file, const std:
     const std::size_t upTo = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, s.size());
     const long line = 1 + std::count(s.begin(), s.begin() + static_cast<long>(upTo), '\n');
     throw ContentError(shownName + ": line " + std::to_string(line) + ": not valid JSON; fix the syntax there");
+  } catch (const nlohmann::json::exception& e) {
+    // Valid syntax the reader still cannot hold, such as a number too large for a double (1e999).
+    std::string what = e.what();
+    if (const auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+    throw ContentError(shownName + ": a value cannot be read (" + what + "); write it as a smaller number");
   }
 }
 

@@ -302,6 +302,8 @@ const BadContent kBadContent[] = {
     {"BrokenJsonMissingComma", "levels/level_04.json", "line 3", "not valid JSON",
      Write("levels/level_04.json", "{\n  \"name\": \"Dunes\"\n  \"levelDurationInSecond\": 30\n}\n")},
     {"EmptyFile", "bullet_types.json", "line 1", "not valid JSON", Write("bullet_types.json", "")},
+    {"NumberTooLargeForADouble", "levels/level_02.json", "", "number overflow",
+     Write("levels/level_02.json", "{\n  \"name\": \"Canyon\",\n  \"winCoinReward\": 1e999\n}\n")},
     {"MissingFile", "purchasables.json", "", "cannot be read",
      [](const ContentCopy& copy) { fs::remove(copy.Root() / "purchasables.json"); }},
     {"ListedLevelFileMissing", "levels/level_03.json", "", "cannot be read",
