@@ -1,6 +1,7 @@
 #include "game/core/game_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
@@ -27,11 +28,21 @@ engine::Ref<GameManager> GameManager::instance;
 int LevelSceneFor(int savedLevel, int sceneCount) {
   const int levelScenes = sceneCount - 1;
   if (levelScenes < 1) return 0;
-  // A damaged save could hold a negative counter; the remainder must still name a level scene.
-  int slot = (savedLevel + 1) % levelScenes;
+  // A damaged save could hold a negative counter, or the largest int (where + 1 would wrap); the remainder must
+  // still name a level scene.
+  long long slot = (static_cast<long long>(savedLevel) + 1) % levelScenes;
   if (slot < 0) slot += levelScenes;
-  return slot + 1;
+  return static_cast<int>(slot) + 1;
 }
+
+namespace {
+
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+
+// The level as the player counts it (the saved counter + 1), kept within an int.
+int ShownLevel() { return std::min(engine::prefs::GetInt(keys::kLevel), kMaxInt - 1) + 1; }
+
+}  // namespace
 
 void GameManager::OnCreate() {
   if (RegisterSingleton(instance, *this)) CheckSavedProgress(weapons, upgrades, bulletTypes);
@@ -78,14 +89,15 @@ void GameManager::OnUpdate() {
 }
 
 bool GameManager::ChangeMoney(bool isAdding, int amount) {
-  int balance = money;
+  long long balance = money;
   if (isAdding) {
     balance += amount;
   } else {
     if (money < amount) return false;
     balance -= amount;
   }
-  money = balance;
+  // The balance stops at the largest int instead of wrapping to a negative one.
+  money = static_cast<int>(std::clamp<long long>(balance, 0, kMaxInt));
   if (CanvasManager* canvas = CanvasManager::instance.Get()) canvas->UpdateMoney(money);
   engine::prefs::SetInt(keys::kMoney, money);
   if (upgradeManager) upgradeManager->UpdateButtons();
@@ -101,7 +113,8 @@ void GameManager::LevelComplete(bool isCompleted) {
     engine::prefs::SetInt(keys::kPendingReward, isCompleted ? level->winCoinReward : level->failCoinReward);
   if (isCompleted) {
     _isLevelCompleted = true;
-    engine::prefs::SetInt(keys::kLevel, engine::prefs::GetInt(keys::kLevel) + 1);
+    const int level = engine::prefs::GetInt(keys::kLevel);
+    engine::prefs::SetInt(keys::kLevel, level < kMaxInt ? level + 1 : level);  // the counter stops at the top
     ResetUpgrades();
     UpgradeEffect();
   }
@@ -118,7 +131,7 @@ void GameManager::UpgradeEffect() {
 }
 
 void GameManager::ToGameScreen() {
-  DefaultAnalytics::LevelStarted(engine::prefs::GetInt(keys::kLevel) + 1);
+  DefaultAnalytics::LevelStarted(ShownLevel());
   if (LevelDisplay* level = LevelDisplay::instance.Get()) level->Activate();
 }
 
@@ -150,7 +163,7 @@ void GameManager::LoadSameLevel() {
 
 void GameManager::LoadLevel() {
   if (CanvasManager* canvas = CanvasManager::instance.Get(); canvas && canvas->levelText)
-    canvas->levelText->text = std::to_string(engine::prefs::GetInt(keys::kLevel) + 1);
+    canvas->levelText->text = std::to_string(ShownLevel());
   if (LevelDisplay* level = LevelDisplay::instance.Get()) level->LoadLevel();
 }
 

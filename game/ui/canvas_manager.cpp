@@ -31,8 +31,8 @@ namespace {
 
 // Entry `index` of a list, or nullptr past its end: the lists are authored, the index comes from the save.
 template <class T>
-T* Entry(const std::vector<T*>& list, int index) {
-  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
+T* Entry(const std::vector<T*>& list, long long index) {
+  return index >= 0 && index < static_cast<long long>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
 }
 
 void ShowSprite(const engine::Ref<engine::ui::Image>& image, const std::string* sprite) {
@@ -63,7 +63,7 @@ void CanvasManager::OnEnable() {
 }
 
 void CanvasManager::OnStart() {
-  const BulletTypeSO* next = Entry(BulletTypes(), engine::prefs::GetInt(keys::kLevel) + 2);
+  const BulletTypeSO* next = Entry(BulletTypes(), engine::prefs::GetInt(keys::kLevel) + 2LL);
   ShowSprite(nextBulletUnlock, next ? &next->blackSprite : nullptr);
 }
 
@@ -138,7 +138,7 @@ void CanvasManager::LevelCompleteUi(bool isLevelCompleted) {
   _isLevelCompleted = isLevelCompleted;
   const LevelDisplay* level = LevelDisplay::instance.Get();
   if (isLevelCompleted) {
-    const BulletTypeSO* unlocked = Entry(BulletTypes(), GetInt(keys::kLevel) + 1);
+    const BulletTypeSO* unlocked = Entry(BulletTypes(), GetInt(keys::kLevel) + 1LL);
     ShowSprite(newBulletImage, unlocked ? &unlocked->sprite : nullptr);
     DefaultAnalytics::LevelCompleted();
     SetInt(keys::kAttempt, 0);
@@ -186,7 +186,7 @@ void CanvasManager::ShowOtherRewardUi() {
   if (bulletRewardUi) tw::ScaleTo(bulletRewardUi->transform(), glm::vec3(0.0f), 0.3f).SetEase(tw::Ease::OutBounce);
   if (weaponRewardUi && weaponRewardUi->ActiveSelf()) {
     const GameManager* gm = GameManager::instance.Get();
-    const PurchasableSO* next = gm ? Entry(gm->weapons, GetInt(keys::kUsingIndex) + 1) : nullptr;
+    const PurchasableSO* next = gm ? Entry(gm->weapons, GetInt(keys::kUsingIndex) + 1LL) : nullptr;
     if (next && newWeaponFillImage) newWeaponFillImage->sprite = next->fillImage;
     if (next && newWeaponBackgroundImage) newWeaponBackgroundImage->sprite = next->backgroundImage;
     if (newWeaponFillImage) newWeaponFillImage->SetFillAmount(GetFloat(keys::kLastFillValue));

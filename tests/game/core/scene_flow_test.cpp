@@ -21,8 +21,9 @@ TEST(LevelSceneForTest, ChoosesFromTheSavedCounterWithWrapAround) {
     int saved, scenes, expected;
   };
   // 6 scenes: the boot scene and 5 level scenes. A new player (0) starts in 2; scene 1 is the fifth level.
-  for (const Case& c : {Case{0, 6, 2}, Case{1, 6, 3}, Case{3, 6, 5}, Case{4, 6, 1}, Case{5, 6, 2}, Case{9, 6, 1},
-                        Case{0, 2, 1}, Case{7, 2, 1}, Case{-1, 6, 1}, Case{-3, 6, 4}, Case{0, 1, 0}}) {
+  for (const Case& c :
+       {Case{0, 6, 2}, Case{1, 6, 3}, Case{3, 6, 5}, Case{4, 6, 1}, Case{5, 6, 2}, Case{9, 6, 1}, Case{0, 2, 1},
+        Case{7, 2, 1}, Case{-1, 6, 1}, Case{-3, 6, 4}, Case{0, 1, 0}, Case{2147483647, 6, 4}}) {
     EXPECT_EQ(game::LevelSceneFor(c.saved, c.scenes), c.expected) << c.saved << " of " << c.scenes;
   }
 }
@@ -44,6 +45,24 @@ TEST_F(SceneFlowTest, SavedCounterPicksTheSceneAndTheLevelNumberKeepsGrowing) {
   EXPECT_EQ(ActiveScene(), 3);  // ((7 + 1) mod 6) + 1
   EXPECT_EQ(game::CanvasManager::instance->levelText->text, "8");
   EXPECT_EQ(GameManager::instance->money, 120);
+}
+
+// Counters at the top of their range stop there instead of wrapping to negative values that are then saved.
+TEST_F(SceneFlowTest, MoneyAndTheLevelCounterStopAtTheTopOfTheirRange) {
+  constexpr int kTop = 2147483647;
+  SetInt(keys::kLevel, kTop);
+  SetInt(keys::kMoney, kTop - 5);
+  Boot();
+  EXPECT_GE(ActiveScene(), 1);
+  EXPECT_EQ(game::CanvasManager::instance->levelText->text, std::to_string(kTop));
+  PressKey(engine::input::Key::M);
+  EXPECT_EQ(GetInt(keys::kMoney), kTop) << "ten more coins stop at the top";
+  EXPECT_EQ(GameManager::instance->money, kTop);
+  Tap("StartButton");
+  ASSERT_FALSE(engine::analytics::SentThisRun().empty());
+  EXPECT_EQ(engine::analytics::SentThisRun().back().level, kTop);
+  GameManager::instance->LevelComplete(true);
+  EXPECT_EQ(GetInt(keys::kLevel), kTop) << "the counter stays at the top";
 }
 
 TEST_F(SceneFlowTest, StartButtonReportsTheLevelStart) {
