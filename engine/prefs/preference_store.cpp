@@ -162,6 +162,9 @@ bool HasSqliteHeader(const std::string& file) {
 // Opens `name` and decides whether it is our database, without writing to it
 // until it has been read in full.
 Opened OpenDatabase(const std::string& name, Access access) {
+  // A FIFO or device under the store's name would block the first read for good: it is set aside unread.
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Fail(Verdict::Damaged, "it is not a regular file");
   if (access == Access::Write && !HasSqliteHeader(name)) return Fail(Verdict::Damaged, "it is not an SQLite database");
   int flags = access == Access::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
   flags |= SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
@@ -179,7 +182,8 @@ Opened OpenDatabase(const std::string& name, Access access) {
   std::string text;
   if ((rc = QueryText(raw, "PRAGMA application_id", text)) != SQLITE_OK) return FailFrom(raw, rc);
   const long appId = std::strtol(text.c_str(), nullptr, 10);
-  if ((rc = QueryText(raw, "PRAGMA quick_check", text)) != SQLITE_OK) return FailFrom(raw, rc);
+  // The full check: the quick one misses keys out of order, which read as other keys. The store is a few kB.
+  if ((rc = QueryText(raw, "PRAGMA integrity_check", text)) != SQLITE_OK) return FailFrom(raw, rc);
   if (text != "ok") return Fail(Verdict::Damaged, "integrity check failed: " + text);
   if (appId != 0 && appId != prefs_sql::kApplicationId)
     return Fail(Verdict::Damaged, "it is another program's database (application_id " + std::to_string(appId) + ")");

@@ -283,6 +283,20 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i * 31);
          Write(file, bytes);
        }},
+      // The keys are the table's b-tree keys: a byte flipped in one leaves the pages whole but the keys out of
+      // order, which only a full integrity check sees; read as it is, "TIMElevel" would silently be gone.
+      {"our store with a key flipped out of order",
+       [](const std::filesystem::path& file) {
+         {
+           auto store = PreferenceStore::Open(file.parent_path());
+           for (const char* key : {"Attempt", "SIZElevel", "TIMElevel", "level", "money"}) store->SetInt(key, 3);
+         }
+         std::string bytes = Read(file);
+         const std::size_t at = bytes.find("TIMElevel");
+         ASSERT_NE(at, std::string::npos);
+         bytes[at] = 'z';
+         Write(file, bytes);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -310,6 +324,20 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(PreferenceStore::Open(dir)->GetInt("level"), 4);
     EXPECT_EQ(DamagedCopies(dir).size(), 1u) << "the fresh store must be accepted on the next start";
   }
+}
+
+// A special file under the store's name (a FIFO, say) must not hang the start: it is set aside like a damaged one.
+TEST_F(PreferenceStoreTest, ASpecialFileUnderTheStoresNameIsSetAside) {
+  std::filesystem::create_directories(DataDir());
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+  auto store = PreferenceStore::Open(DataDir());
+  const std::vector<std::filesystem::path> copies = DamagedCopies(DataDir());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_fifo(copies[0])) << "the FIFO itself was moved, not read";
+  EXPECT_TRUE(std::filesystem::is_regular_file(File()) || !std::filesystem::exists(File()));
+  store->SetInt("level", 2);
+  store.reset();
+  EXPECT_EQ(PreferenceStore::Open(DataDir())->GetInt("level"), 2);
 }
 
 TEST_F(PreferenceStoreTest, DamagedFileTakesItsWalAndShmAlong) {
