@@ -38,8 +38,6 @@ class Tutorial : public engine::Cloneable<Tutorial> {
 
   // Shown and waiting for its button.
   bool IsShowing() const { return showing_; }
-  // Whether the step's scene object is active.
-  bool ActiveInHierarchy() const { return gameObject().ActiveInHierarchy(); }
   // The int under tutName + "completed" is not 0.
   bool IsCompleted() const;
 

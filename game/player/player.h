@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -33,6 +34,10 @@
 #include "game/combat/weapon_display.h"
 #include "game/core/bullet_type_so.h"
 #include "game/core/upgrade_so.h"
+
+namespace engine::physics {
+class Collider;
+}
 
 namespace game {
 
@@ -135,6 +140,9 @@ class Player : public engine::Cloneable<Player> {
   bool _canControl = false;
   engine::Ref<engine::GameObject> _target;
   engine::RoutineHandle _enemyCheck;
+  // The enemy check's buffers, kept so that a check every 0.02 s allocates nothing once they have grown.
+  std::vector<engine::physics::Collider*> _nearby;
+  std::vector<std::pair<float, engine::physics::Collider*>> _byDistance;
 };
 
 }  // namespace game

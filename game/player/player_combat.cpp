@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/queries.h"
+#include "engine/physics/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
@@ -55,9 +55,12 @@ void Player::SecondPhase() {
 engine::Routine Player::CheckEnemies() {
   for (;;) {
     const glm::vec3 here = transform().Position();
-    std::vector<std::pair<float, ph::Collider*>> found;
-    for (ph::Collider* c : ph::OverlapSphere(gameObject().scene(), here, kEnemySearchRadius, enemyLayer))
-      found.emplace_back(glm::distance(c->transform().Position(), here), c);
+    std::vector<std::pair<float, ph::Collider*>>& found = _byDistance;
+    found.clear();
+    _nearby.clear();
+    if (const ph::World* world = gameObject().scene().FindModule<ph::World>())
+      world->OverlapSphere(here, kEnemySearchRadius, enemyLayer, _nearby);
+    for (ph::Collider* c : _nearby) found.emplace_back(glm::distance(c->transform().Position(), here), c);
     if (!found.empty()) {
       // Equal distances keep the query's order.
       std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -52,7 +52,7 @@ TEST_F(SecondPhaseSwitchTest, SwapsSceneryLightingAndHudAtOnce) {
   EXPECT_EQ(look.ambientEquatorColor, def.lighting.equatorColor);
   const game::CanvasManager& canvas = *game::CanvasManager::instance;
   EXPECT_FALSE(canvas.scoreProgressPanel->ActiveInHierarchy());
-  EXPECT_TRUE(canvas.bulletButtonTutorial->ActiveInHierarchy());
+  EXPECT_TRUE(canvas.bulletButtonTutorial->gameObject().ActiveInHierarchy());
   EXPECT_TRUE(Level().fireButtonsGroupDisplay->gameObject().ActiveInHierarchy());
   EXPECT_FALSE(Hero().CanControl()) << "the hero is in firing mode";
   EXPECT_EQ(game::CurrentPhase(), "second");

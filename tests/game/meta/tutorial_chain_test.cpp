@@ -95,7 +95,7 @@ TEST_F(TutorialChainTest, AChainOfOneShowsMaskAndHintAndEndsOnTheFirstClick) {
   EXPECT_TRUE(Hidden(0));
   EXPECT_EQ(GetInt(Flag(0)), 1);
   EXPECT_EQ(ButtonOf(0).onClick.ListenerCount(), 0u) << "the button works as usual again";
-  EXPECT_TRUE(steps[0].tutorial->ActiveInHierarchy()) << "only the mask and the hint go";
+  EXPECT_TRUE(steps[0].tutorial->gameObject().ActiveInHierarchy()) << "only the mask and the hint go";
 
   Click(ButtonOf(0));
   runtime->RunFrames(1);
@@ -138,7 +138,7 @@ TEST_F(TutorialChainTest, TheChainStopsWhereTheNextButtonIsNotAvailable) {
     Click(ButtonOf(0));
     EXPECT_TRUE(Hidden(0));
     EXPECT_EQ(GetInt(Flag(0)), 1);
-    EXPECT_FALSE(steps[1].tutorial->ActiveInHierarchy()) << "the next step is not shown";
+    EXPECT_FALSE(steps[1].tutorial->gameObject().ActiveInHierarchy()) << "the next step is not shown";
     EXPECT_FALSE(ButtonOf(1).interactable) << "and its button stays locked";
     EXPECT_EQ(GetInt(Flag(1)), 0);
   }

@@ -112,7 +112,7 @@ TEST_F(FireButtonTutorialTest, APlayerWhoHasFiredBeforeIsNotMaskedAgain) {
   engine::prefs::SetInt(kFlag, 1);
   PlayIntoTheFight(2);
   game::Tutorial& tutorial = Tutorial();
-  EXPECT_TRUE(tutorial.ActiveInHierarchy()) << "the level controller still shows it";
+  EXPECT_TRUE(tutorial.gameObject().ActiveInHierarchy()) << "the level controller still shows it";
   EXPECT_FALSE(tutorial.IsShowing());
   EXPECT_FALSE(tutorial.maskObject->gameObject().ActiveInHierarchy());
   EXPECT_FALSE(tutorial.objectToShowAtTutorial->ActiveInHierarchy());
