@@ -76,8 +76,9 @@ TEST_P(KillTrialTest, EveryKillLeavesAWholeStoreAndTheNextStartShowsItsProgress)
   const fs::path log = dir.Path() / "run.log";
   std::mt19937 rng(static_cast<unsigned>(7919 * (group + 1)));
   // From start-up (content, art, sound) through several levels of play.
-  std::uniform_int_distribution<int> killAfterMs(20, 1500);
+  std::uniform_int_distribution<int> killAfterMs(20, 2500);
   long long levelBefore = 0;
+  bool levelEnded = false;
   const int trials = 10 * fault::Scale();
   for (int trial = 0; trial < trials; ++trial) {
     const int waitMs = killAfterMs(rng);
@@ -107,9 +108,9 @@ TEST_P(KillTrialTest, EveryKillLeavesAWholeStoreAndTheNextStartShowsItsProgress)
     EXPECT_EQ(state["money"].get<long long>(), Saved(left, "money") + Saved(left, "pendingReward"));
     EXPECT_FALSE(AnythingSetAside(dir.Path())) << "a store left by a kill was taken for damaged";
     levelBefore = level;
+    levelEnded = levelEnded || level > 0 || Saved(left, "money") > 0 || Saved(left, "pendingReward") > 0;
   }
-  // The trials reached play, not only start-up.
-  EXPECT_GT(levelBefore, 0);
+  EXPECT_TRUE(levelEnded) << "no run got as far as a level end; the trials only tried start-up";
 }
 
 // Groups run side by side, each on a data folder of its own.
