@@ -1,11 +1,15 @@
 #include "engine/render/particle_batches.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 void BuildParticleBatches(std::vector<ParticleEntry>& entries, std::vector<ParticleBatch>& batches) {
   batches.clear();
+  // An emitter placed at NaN would break the order the sort relies on.
+  for (ParticleEntry& e : entries)
+    if (std::isnan(e.distance)) e.distance = 0.0f;
   // A total order, so the result never depends on the sort's own choices.
   std::sort(entries.begin(), entries.end(), [](const ParticleEntry& a, const ParticleEntry& b) {
     return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;

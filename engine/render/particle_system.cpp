@@ -79,11 +79,8 @@ void ParticleSystem::Simulate(float deltaTime) {
 }
 
 void ParticleSystem::UpdateBounds() {
-  if (particles_.empty()) {
-    boundsCentre_ = transform().Position();
-    boundsRadius_ = 0.0f;
-    return;
-  }
+  boundsRadius_ = 0.0f;
+  if (particles_.empty()) return;
   glm::vec3 low = particles_.front().position, high = low;
   float size = 0.0f;
   for (const Particle& p : particles_) {
