@@ -88,5 +88,8 @@ int main(int argc, char** argv) {
   std::printf("  level frame median %.0f us, clear-only frame median %.0f us, ratio %.1f\n", Median(level),
               Median(clear), Median(level) / Median(clear));
   std::printf("  cold start to the first drawn frame %.0f ms\n", cold / 1000.0);
+  const engine::RenderStats& stats = renderer.Stats();
+  std::printf("  per level frame: %d draws, %lld triangles, %d state changes (scene; the interface not counted)\n",
+              stats.draws, static_cast<long long>(stats.triangles), stats.StateChanges());
   return 0;
 }

@@ -28,8 +28,9 @@ State& S() {
 }
 
 constexpr std::array<std::string_view, kKeyCount> kNames = {
-    "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J",     "K",      "L",      "M",    "N",     "O",  "P",
-    "Q",       "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Space", "Return", "Escape", "Left", "Right", "Up", "Down"};
+    "Unknown", "A", "B", "C",     "D",      "E",      "F",  "G",    "H",     "I",  "J",   "K",
+    "L",       "M", "N", "O",     "P",      "Q",      "R",  "S",    "T",     "U",  "V",   "W",
+    "X",       "Y", "Z", "Space", "Return", "Escape", "F3", "Left", "Right", "Up", "Down"};
 
 std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
 

@@ -45,6 +45,7 @@ enum class Key {
   Space,
   Return,
   Escape,
+  F3,
   Left,
   Right,
   Up,

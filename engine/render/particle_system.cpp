@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/clock.h"
@@ -73,6 +74,26 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
+  Advance(deltaTime);
+  UpdateBounds();
+}
+
+void ParticleSystem::UpdateBounds() {
+  boundsRadius_ = 0.0f;
+  if (particles_.empty()) return;
+  glm::vec3 low = particles_.front().position, high = low;
+  float size = 0.0f;
+  for (const Particle& p : particles_) {
+    low = glm::min(low, p.position);
+    high = glm::max(high, p.position);
+    size = std::max(size, p.size);
+  }
+  boundsCentre_ = (low + high) * 0.5f;
+  // A billboard's corner lies half its diagonal from the particle, whichever way the camera looks.
+  boundsRadius_ = glm::length(high - low) * 0.5f + size * 0.7072f;
+}
+
+void ParticleSystem::Advance(float deltaTime) {
   deltaTime = std::max(deltaTime, 0.0f);
   for (Particle& p : particles_) {
     p.age += deltaTime;

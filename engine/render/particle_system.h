@@ -56,6 +56,10 @@ class ParticleSystem : public Cloneable<ParticleSystem, Component> {
   // Advances the living particles and emits new ones. Called by UpdateVisualEffects.
   void Simulate(float deltaTime);
   const std::vector<Particle>& Particles() const { return particles_; }
+  // A sphere around every living particle's billboard as of the last Simulate, for culling. Taken from the
+  // particles themselves: they stay where they were emitted when the emitter moves on.
+  const glm::vec3& BoundsCentre() const { return boundsCentre_; }
+  float BoundsRadius() const { return boundsRadius_; }
   // Removes every living particle.
   void Clear() { particles_.clear(); }
 
@@ -64,6 +68,8 @@ class ParticleSystem : public Cloneable<ParticleSystem, Component> {
   void OnDisable() override;
 
  private:
+  void Advance(float deltaTime);
+  void UpdateBounds();
   void Emit(int count);
   float NextUnit();  // uniform in [0, 1)
 
@@ -76,6 +82,8 @@ class ParticleSystem : public Cloneable<ParticleSystem, Component> {
   float playTime_ = 0.0f;  // seconds into the current cycle
   float emitDebt_ = 0.0f;  // fractional particles owed by rateOverTime
   std::uint32_t random_ = 1;
+  glm::vec3 boundsCentre_{0.0f};
+  float boundsRadius_ = 0.0f;
 };
 
 }  // namespace engine

@@ -23,6 +23,8 @@ namespace {
 
 constexpr float kNeutral[4] = {0.16f, 0.17f, 0.2f, 1.0f};
 
+RenderStats lastFrame;
+
 void ResetState() {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -72,6 +74,8 @@ const Material& EffectMaterial(const std::string& name, const char* shader) {
 
 }  // namespace
 
+const RenderStats& LastFrameStats() { return lastFrame; }
+
 Renderer::~Renderer() { Release(); }
 
 bool Renderer::Init(std::string& error) {
@@ -107,6 +111,8 @@ void Renderer::ClearOnly(int width, int height) {
 }
 
 void Renderer::RenderScene(const Scene& scene, int width, int height) {
+  lastFrame = gl::counters;
+  gl::counters = {};
   GLint bound = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   const auto outer = static_cast<GLuint>(bound);
@@ -114,6 +120,7 @@ void Renderer::RenderScene(const Scene& scene, int width, int height) {
   if (!ready_ || cameras.empty() || width <= 0 || height <= 0) {
     ResetState();
     ClearOnly(std::max(width, 0), std::max(height, 0));
+    stats_ = gl::counters;
     return;
   }
   BuildDrawList(scene, shaders_, blendShapes_, drawList_);
@@ -124,6 +131,7 @@ void Renderer::RenderScene(const Scene& scene, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, outer);
   glViewport(0, 0, width, height);
   ResetState();
+  stats_ = gl::counters;
 }
 
 void Renderer::RenderCamera(const Scene& scene, const Camera& camera, GLuint outer, int width, int height) {
@@ -201,7 +209,7 @@ void Renderer::RenderCamera(const Scene& scene, const Camera& camera, GLuint out
   const Frustum frustum = Frustum::FromMatrix(frame_.viewProjection);
   DrawOpaque(frustum);
   DrawTransparent(frustum, frame_.cameraPosition);
-  DrawEffects(scene, camera);
+  DrawEffects(scene, camera, frustum);
   ResetState();
   if (drawTarget != destination) RunImageEffects(camera, effects, destination, width, height);
 }
@@ -267,7 +275,7 @@ void Renderer::DrawTransparent(const Frustum& frustum, const glm::vec3& eye) {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawEffects(const Scene& scene, const Camera& camera) {
+void Renderer::DrawEffects(const Scene& scene, const Camera& camera, const Frustum& frustum) {
   const RenderLists* lists = FindRenderLists(scene);
   if (!lists) return;
   const glm::vec3 eye = frame_.cameraPosition;
@@ -301,18 +309,22 @@ void Renderer::DrawEffects(const Scene& scene, const Camera& camera) {
     effectMesh_.Draw(effectGeometry_);
   }
 
-  order.clear();
-  for (const ParticleSystem* system : lists->particleSystems.Items())
-    if (!system->Particles().empty()) order.push_back({glm::distance(system->transform().Position(), eye), system});
-  std::stable_sort(order.begin(), order.end(), [](const Far& a, const Far& b) { return a.distance > b.distance; });
-  for (const Far& far : order) {
-    const auto& system = static_cast<const ParticleSystem&>(*far.what);
+  // Particles: the systems in view, as few draws as their materials allow (particle_batches.h).
+  particles_.clear();
+  for (const ParticleSystem* system : lists->particleSystems.Items()) {
+    if (system->Particles().empty() || !frustum.Intersects(system->BoundsCentre(), system->BoundsRadius())) continue;
+    const Material& material = EffectMaterial(system->material, "Particle");
+    particles_.push_back({system, &material, material.GetFloat("_Blend", 0.0f) > 0.5f,
+                          glm::distance(system->transform().Position(), eye), particles_.size()});
+  }
+  BuildParticleBatches(particles_, particleBatches_);
+  for (const ParticleBatch& batch : particleBatches_) {
     effectGeometry_.Clear();
-    AppendParticleQuads(system, right, up, effectGeometry_);
-    const Material& material = EffectMaterial(system.material, "Particle");
+    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i)
+      AppendParticleQuads(*particles_[i].system, right, up, effectGeometry_);
     const gl::ShaderProgram& program = Prepare(shaders_.Builtin("Particle"));
-    ShaderLibrary::ApplyMaterial(program, material);
-    if (material.GetFloat("_Blend", 0.0f) > 0.5f)
+    ShaderLibrary::ApplyMaterial(program, *batch.material);
+    if (batch.blended)
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     else
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);

@@ -22,6 +22,8 @@
 #include "engine/render/effect_geometry.h"
 #include "engine/render/frame_uniforms.h"
 #include "engine/render/instance_buffer.h"
+#include "engine/render/particle_batches.h"
+#include "engine/render/render_stats.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/shadow_pass.h"
@@ -51,12 +53,14 @@ class Renderer {
   void RenderScene(const Scene& scene, int width, int height);
   // Clears the bound framebuffer to the neutral colour, as a frame with no camera looks.
   void ClearOnly(int width, int height);
+  // What the latest RenderScene drew: every camera with its shadows, sky and effects, not the interface.
+  const RenderStats& Stats() const { return stats_; }
 
  private:
   void RenderCamera(const Scene& scene, const Camera& camera, GLuint outer, int width, int height);
   void DrawOpaque(const Frustum& frustum);
   void DrawTransparent(const Frustum& frustum, const glm::vec3& eye);
-  void DrawEffects(const Scene& scene, const Camera& camera);
+  void DrawEffects(const Scene& scene, const Camera& camera, const Frustum& frustum);
   void DrawRuns(const std::vector<DrawRun>& runs, InstanceBuffer& instances);
   const gl::ShaderProgram& Prepare(const gl::ShaderProgram& program);
   void RunImageEffects(const Camera& camera, const std::vector<ImageEffect*>& effects, GLuint destination, int width,
@@ -64,6 +68,7 @@ class Renderer {
   void Release();
 
   bool ready_ = false;
+  RenderStats stats_;
   ShaderLibrary shaders_;
   ShadowPass shadow_;
   SkyPass sky_;
@@ -77,6 +82,8 @@ class Renderer {
   InstanceBuffer transparentInstances_;
   EffectGeometry effectGeometry_;
   DynamicMesh effectMesh_;
+  std::vector<ParticleEntry> particles_;
+  std::vector<ParticleBatch> particleBatches_;
   RenderTarget effectTargets_[2];
   std::map<std::string, RenderTarget, std::less<>> namedTargets_;
 };

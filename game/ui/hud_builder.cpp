@@ -7,6 +7,7 @@
 #include "game/core/template_library.h"
 #include "game/player/player_input.h"
 #include "game/ui/coin_explotion.h"
+#include "game/ui/render_stats_overlay.h"
 #include "game/ui/start_screen.h"
 #include "game/ui/ui_builder.h"
 
@@ -188,6 +189,7 @@ Hud BuildHud(engine::Scene& scene) {
   BuildEndPanel(scene, c, root.transform());
   moneyPanel.transform().SetSiblingIndex(root.transform().Children().size() - 1);
   BuildCoinBurst(scene, c, root.transform(), moneyIcon);
+  BuildRenderStatsOverlay(scene, root.transform());
   return hud;
 }
 
