@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
+#include "engine/render/icon_cache.h"
 #include "engine/input/input.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
@@ -23,6 +24,9 @@ namespace app {
 
 std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::string& error) {
   std::unique_ptr<GameSession> session(new GameSession());
+  const std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
+  // Icons made from the models are kept beside the progress, so the next start reads them back.
+  engine::icon::SetCacheFolder(dataDir / "icons");
   try {
     session->data_ = game::LoadGameData(options.contentDir);
     // Only what is drawn needs the art; a headless run without a picture starts without making it.
@@ -31,7 +35,6 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
     error = std::string("content error: ") + e.what();
     return nullptr;
   }
-  const std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
   engine::prefs::Install(engine::PreferenceStore::Open(dataDir));
   if (options.level > 0) {
     const int was = engine::prefs::GetInt(game::keys::kLevel);

@@ -1,9 +1,13 @@
 #include "game/art/art.h"
 
+#include <functional>
+#include <memory>
+
 #include "engine/anim/humanoid_skeleton.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/primitives.h"
 #include "engine/scene/scene.h"
+#include "game/art/art_jobs.h"
 #include "game/art/art_names.h"
 #include "game/art/bullet_models.h"
 #include "game/art/character_models.h"
@@ -32,6 +36,19 @@ void RegisterEnemyParts() {
     engine::RegisterMesh(art::EnemyPartMesh(bone), art::EnemyPart(bone, skeleton.Shape(bone)));
 }
 
+// A job that makes one mesh and registers it under `name`.
+art::ArtJob MeshJob(std::string name, std::function<engine::MeshData()> make) {
+  return [name = std::move(name), make = std::move(make)]() -> art::Registration {
+    auto mesh = std::make_shared<engine::MeshData>(make());
+    return [name, mesh] { engine::RegisterMesh(name, std::move(*mesh)); };
+  };
+}
+
+// Work that touches a registry itself stays on the main thread, in its place in the order.
+art::ArtJob OnMainThread(std::function<void()> work) {
+  return [work = std::move(work)]() -> art::Registration { return work; };
+}
+
 }  // namespace
 
 void RegisterArt(const GameContent& content) {
@@ -39,39 +56,52 @@ void RegisterArt(const GameContent& content) {
   art::RegisterMaterials(content);
   art::RegisterProjectileArt(content);
 
-  engine::RegisterMesh(art::kHeroMesh, art::HeroModel());
+  art::ArtJobs jobs;
+  jobs.Add(MeshJob(art::kHeroMesh, [] { return art::HeroModel(); }));
   for (std::size_t w = 0; w < content.weapons.size(); ++w) {
+    const PurchasableSO& weapon = *content.weapons[w];
     const int index = static_cast<int>(w);
-    art::WeaponModels models = art::WeaponModelsFor(*content.weapons[w], index);
-    for (int l = 0; l < art::kWeaponLevelModels; ++l)
-      engine::RegisterMesh(art::WeaponLevelMesh(index, l), std::move(models.levels[static_cast<std::size_t>(l)]));
-    engine::RegisterMesh(art::WeaponBaseMesh(index), std::move(models.base));
-    art::RegisterWeaponPictures(*content.weapons[w], index);
+    jobs.Add([&weapon, index]() -> art::Registration {
+      auto models = std::make_shared<art::WeaponModels>(art::WeaponModelsFor(weapon, index));
+      art::Registration pictures = art::MakeWeaponPictures(weapon, *models);
+      return [index, models, pictures] {
+        for (int l = 0; l < art::kWeaponLevelModels; ++l)
+          engine::RegisterMesh(art::WeaponLevelMesh(index, l), std::move(models->levels[static_cast<std::size_t>(l)]));
+        engine::RegisterMesh(art::WeaponBaseMesh(index), std::move(models->base));
+        if (pictures) pictures();
+      };
+    });
   }
 
-  engine::RegisterMesh(art::kMagazineSlotMesh, art::MagazineSlotModel());
+  jobs.Add(MeshJob(art::kMagazineSlotMesh, [] { return art::MagazineSlotModel(); }));
   for (const auto& type : content.bulletTypes) {
-    engine::RegisterMesh(art::PickupMesh(*type), art::BulletModel(*type));
-    engine::RegisterMesh(
-        art::MagazineMesh(type->itemIndex),
-        art::MagazineModel(kStackingPointsPerMagazine, kStackingPointSpacing, art::BulletColorsFor(*type).body));
-    art::RegisterBulletIcons(*type);
+    const BulletTypeSO& t = *type;
+    jobs.Add(MeshJob(art::PickupMesh(t), [&t] { return art::BulletModel(t); }));
+    jobs.Add(MeshJob(art::MagazineMesh(t.itemIndex), [&t] {
+      return art::MagazineModel(kStackingPointsPerMagazine, kStackingPointSpacing, art::BulletColorsFor(t).body);
+    }));
+    jobs.Add(art::BulletIconsJob(t));
   }
 
-  RegisterEnemyParts();
-  art::RegisterEnemyArt();
-  engine::RegisterMesh(art::kCoinMesh, art::CoinModel());
+  jobs.Add(OnMainThread([] {
+    RegisterEnemyParts();
+    art::RegisterEnemyArt();
+  }));
+  jobs.Add(MeshJob(art::kCoinMesh, [] { return art::CoinModel(); }));
   for (const LevelDefinition& level : content.levels) {
-    engine::RegisterMesh(art::FieldGroundMesh(level), art::FieldGround(level));
-    engine::RegisterMesh(art::FieldSurroundingsMesh(level), art::FieldSurroundings(level));
-    engine::RegisterMesh(art::ArenaGroundMesh(level), art::ArenaGround(level));
-    engine::RegisterMesh(art::ArenaSurroundingsMesh(level), art::ArenaSurroundings(level));
+    jobs.Add(MeshJob(art::FieldGroundMesh(level), [&level] { return art::FieldGround(level); }));
+    jobs.Add(MeshJob(art::FieldSurroundingsMesh(level), [&level] { return art::FieldSurroundings(level); }));
+    jobs.Add(MeshJob(art::ArenaGroundMesh(level), [&level] { return art::ArenaGround(level); }));
+    jobs.Add(MeshJob(art::ArenaSurroundingsMesh(level), [&level] { return art::ArenaSurroundings(level); }));
   }
 
-  art::RegisterInterfaceSprites();
-  art::RegisterMetaArt();
-  art::RegisterTutorialArt();
-  art::RegisterSpaceArt();
+  art::AddInterfaceSpriteJobs(jobs);
+  jobs.Add(OnMainThread([] {
+    art::RegisterMetaArt();
+    art::RegisterTutorialArt();
+    art::RegisterSpaceArt();
+  }));
+  jobs.Run();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "game/art/model_kit.h"
@@ -212,8 +213,12 @@ const std::vector<std::pair<std::string, std::function<Bitmap()>>>& Sprites() {
 
 }  // namespace
 
-void RegisterInterfaceSprites() {
-  for (const auto& [name, draw] : Sprites()) engine::RegisterSprite(name, draw());
+void AddInterfaceSpriteJobs(ArtJobs& jobs) {
+  for (const auto& [name, draw] : Sprites())
+    jobs.Add([&name, &draw]() -> Registration {
+      auto picture = std::make_shared<Bitmap>(draw());
+      return [&name, picture] { engine::RegisterSprite(name, std::move(*picture)); };
+    });
 }
 
 std::vector<std::string> InterfaceSpriteNames() {
