@@ -36,28 +36,18 @@ void RegisterEnemyParts() {
     engine::RegisterMesh(art::EnemyPartMesh(bone), art::EnemyPart(bone, skeleton.Shape(bone)));
 }
 
-// A job that makes one mesh and registers it under `name`.
-art::ArtJob MeshJob(std::string name, std::function<engine::MeshData()> make) {
-  return [name = std::move(name), make = std::move(make)]() -> art::Registration {
-    auto mesh = std::make_shared<engine::MeshData>(make());
-    return [name, mesh] { engine::RegisterMesh(name, std::move(*mesh)); };
-  };
-}
-
-// Work that touches a registry itself stays on the main thread, in its place in the order.
-art::ArtJob OnMainThread(std::function<void()> work) {
-  return [work = std::move(work)]() -> art::Registration { return work; };
-}
-
 }  // namespace
 
-void RegisterArt(const GameContent& content) {
+void RegisterArt(const GameContent& content) { StartArt(content)->Finish(); }
+
+std::unique_ptr<art::ArtJobs> StartArt(const GameContent& content) {
   engine::primitives::RegisterPrimitiveMeshes();
   art::RegisterMaterials(content);
   art::RegisterProjectileArt(content);
 
-  art::ArtJobs jobs;
-  jobs.Add(MeshJob(art::kHeroMesh, [] { return art::HeroModel(); }));
+  auto pending = std::make_unique<art::ArtJobs>();
+  art::ArtJobs& jobs = *pending;
+  jobs.Add(art::MeshJob(art::kHeroMesh, [] { return art::HeroModel(); }));
   for (std::size_t w = 0; w < content.weapons.size(); ++w) {
     const PurchasableSO& weapon = *content.weapons[w];
     const int index = static_cast<int>(w);
@@ -73,35 +63,34 @@ void RegisterArt(const GameContent& content) {
     });
   }
 
-  jobs.Add(MeshJob(art::kMagazineSlotMesh, [] { return art::MagazineSlotModel(); }));
+  jobs.Add(art::MeshJob(art::kMagazineSlotMesh, [] { return art::MagazineSlotModel(); }));
   for (const auto& type : content.bulletTypes) {
     const BulletTypeSO& t = *type;
-    jobs.Add(MeshJob(art::PickupMesh(t), [&t] { return art::BulletModel(t); }));
-    jobs.Add(MeshJob(art::MagazineMesh(t.itemIndex), [&t] {
+    jobs.Add(art::MeshJob(art::PickupMesh(t), [&t] { return art::BulletModel(t); }));
+    jobs.Add(art::MeshJob(art::MagazineMesh(t.itemIndex), [&t] {
       return art::MagazineModel(kStackingPointsPerMagazine, kStackingPointSpacing, art::BulletColorsFor(t).body);
     }));
     jobs.Add(art::BulletIconsJob(t));
   }
 
-  jobs.Add(OnMainThread([] {
+  jobs.Add(art::OnMainThread([] {
     RegisterEnemyParts();
     art::RegisterEnemyArt();
   }));
-  jobs.Add(MeshJob(art::kCoinMesh, [] { return art::CoinModel(); }));
+  jobs.Add(art::MeshJob(art::kCoinMesh, [] { return art::CoinModel(); }));
   for (const LevelDefinition& level : content.levels) {
-    jobs.Add(MeshJob(art::FieldGroundMesh(level), [&level] { return art::FieldGround(level); }));
-    jobs.Add(MeshJob(art::FieldSurroundingsMesh(level), [&level] { return art::FieldSurroundings(level); }));
-    jobs.Add(MeshJob(art::ArenaGroundMesh(level), [&level] { return art::ArenaGround(level); }));
-    jobs.Add(MeshJob(art::ArenaSurroundingsMesh(level), [&level] { return art::ArenaSurroundings(level); }));
+    jobs.Add(art::MeshJob(art::FieldGroundMesh(level), [&level] { return art::FieldGround(level); }));
+    jobs.Add(art::MeshJob(art::FieldSurroundingsMesh(level), [&level] { return art::FieldSurroundings(level); }));
+    jobs.Add(art::MeshJob(art::ArenaGroundMesh(level), [&level] { return art::ArenaGround(level); }));
+    jobs.Add(art::MeshJob(art::ArenaSurroundingsMesh(level), [&level] { return art::ArenaSurroundings(level); }));
   }
 
   art::AddInterfaceSpriteJobs(jobs);
-  jobs.Add(OnMainThread([] {
-    art::RegisterMetaArt();
-    art::RegisterTutorialArt();
-    art::RegisterSpaceArt();
-  }));
-  jobs.Run();
+  art::AddMetaArtJobs(jobs);
+  art::AddTutorialArtJobs(jobs);
+  art::AddSpaceArtJobs(jobs);
+  jobs.Start();
+  return pending;
 }
 
 }  // namespace game

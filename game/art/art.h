@@ -9,10 +9,17 @@
 // into drawing the icons, which the icon cache keeps between runs.
 #pragma once
 
+#include <memory>
+
+#include "game/art/art_jobs.h"
 #include "game/core/content.h"
 
 namespace game {
 
+// Registers what the workers need (materials, primitive meshes) and starts them on the rest; Finish() on
+// the answer registers the rest. `content` must outlive it.
+std::unique_ptr<art::ArtJobs> StartArt(const GameContent& content);
+// StartArt and Finish at once.
 void RegisterArt(const GameContent& content);
 
 }  // namespace game

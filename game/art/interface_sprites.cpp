@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <utility>
 
 #include "game/art/model_kit.h"
@@ -214,11 +213,7 @@ const std::vector<std::pair<std::string, std::function<Bitmap()>>>& Sprites() {
 }  // namespace
 
 void AddInterfaceSpriteJobs(ArtJobs& jobs) {
-  for (const auto& [name, draw] : Sprites())
-    jobs.Add([&name, &draw]() -> Registration {
-      auto picture = std::make_shared<Bitmap>(draw());
-      return [&name, picture] { engine::RegisterSprite(name, std::move(*picture)); };
-    });
+  for (const auto& [name, draw] : Sprites()) jobs.Add(SpriteJob(name, draw));
 }
 
 std::vector<std::string> InterfaceSpriteNames() {
