@@ -101,7 +101,7 @@ Read Decode(const std::vector<std::uint8_t>& in, std::uint64_t key, std::vector<
       return Read::Damaged;
     }
     Bitmap& b = pictures.emplace_back(w, h);
-    std::memcpy(b.rgba.data(), in.data() + at, bytes);
+    if (bytes > 0) std::memcpy(b.rgba.data(), in.data() + at, bytes);
     at += bytes;
   }
   if (at != body) {
