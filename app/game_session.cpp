@@ -10,6 +10,7 @@
 #include "engine/platform/haptics.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/icon_cache.h"
 #include "game/art/art.h"
 #include "game/core/game_manager.h"
 #include "game/core/phase.h"
@@ -23,15 +24,17 @@ namespace app {
 
 std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::string& error) {
   std::unique_ptr<GameSession> session(new GameSession());
+  const std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
+  // Icons made from the models are kept beside the progress, so the next start reads them back.
+  engine::icon::SetCacheFolder(dataDir / "icons");
   try {
     session->data_ = game::LoadGameData(options.contentDir);
     // Only what is drawn needs the art; a headless run without a picture starts without making it.
-    if (!options.headless || !options.screenshotFile.empty()) game::RegisterArt(*session->data_->content);
+    if (!options.headless || !options.screenshotFile.empty()) session->art_ = game::StartArt(*session->data_->content);
   } catch (const game::ContentError& e) {
     error = std::string("content error: ") + e.what();
     return nullptr;
   }
-  const std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
   engine::prefs::Install(engine::PreferenceStore::Open(dataDir));
   if (options.level > 0) {
     const int was = engine::prefs::GetInt(game::keys::kLevel);
@@ -52,7 +55,16 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
   return session;
 }
 
+engine::Runtime& GameSession::Runtime() {
+  if (art_) {
+    art_->Finish();
+    art_.reset();
+  }
+  return *runtime_;
+}
+
 GameSession::~GameSession() {
+  art_.reset();      // the workers read the content
   runtime_.reset();  // unload the scene before the content it points at
   game::sounds::Unload();
   engine::audio::Close();

@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
+#include "game/art/art_jobs.h"
 #include "game/core/game_data.h"
 
 namespace app {
@@ -17,10 +18,11 @@ namespace app {
 class GameSession {
  public:
   // Reads the content and opens the data folder. On bad content answers nullptr with one line in `error`.
+  // The art is made on worker threads meanwhile (open the window now); the first Runtime() waits for it.
   static std::unique_ptr<GameSession> Create(const Options& options, std::string& error);
   ~GameSession();
 
-  engine::Runtime& Runtime() { return *runtime_; }
+  engine::Runtime& Runtime();
   game::GameData& Data() { return *data_; }
   void SetInput(engine::input::Source* source) { runtime_->SetInputSource(source); }
 
@@ -30,6 +32,7 @@ class GameSession {
  private:
   GameSession() = default;
   std::unique_ptr<game::GameData> data_;
+  std::unique_ptr<game::art::ArtJobs> art_;
   std::unique_ptr<engine::Runtime> runtime_;
 };
 

@@ -1,9 +1,13 @@
 #include "game/art/art.h"
 
+#include <functional>
+#include <memory>
+
 #include "engine/anim/humanoid_skeleton.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/primitives.h"
 #include "engine/scene/scene.h"
+#include "game/art/art_jobs.h"
 #include "game/art/art_names.h"
 #include "game/art/bullet_models.h"
 #include "game/art/character_models.h"
@@ -34,44 +38,59 @@ void RegisterEnemyParts() {
 
 }  // namespace
 
-void RegisterArt(const GameContent& content) {
+void RegisterArt(const GameContent& content) { StartArt(content)->Finish(); }
+
+std::unique_ptr<art::ArtJobs> StartArt(const GameContent& content) {
   engine::primitives::RegisterPrimitiveMeshes();
   art::RegisterMaterials(content);
   art::RegisterProjectileArt(content);
 
-  engine::RegisterMesh(art::kHeroMesh, art::HeroModel());
+  auto pending = std::make_unique<art::ArtJobs>();
+  art::ArtJobs& jobs = *pending;
+  jobs.Add(art::MeshJob(art::kHeroMesh, [] { return art::HeroModel(); }));
   for (std::size_t w = 0; w < content.weapons.size(); ++w) {
+    const PurchasableSO& weapon = *content.weapons[w];
     const int index = static_cast<int>(w);
-    art::WeaponModels models = art::WeaponModelsFor(*content.weapons[w], index);
-    for (int l = 0; l < art::kWeaponLevelModels; ++l)
-      engine::RegisterMesh(art::WeaponLevelMesh(index, l), std::move(models.levels[static_cast<std::size_t>(l)]));
-    engine::RegisterMesh(art::WeaponBaseMesh(index), std::move(models.base));
-    art::RegisterWeaponPictures(*content.weapons[w], index);
+    jobs.Add([&weapon, index]() -> art::Registration {
+      auto models = std::make_shared<art::WeaponModels>(art::WeaponModelsFor(weapon, index));
+      art::Registration pictures = art::MakeWeaponPictures(weapon, *models);
+      return [index, models, pictures] {
+        for (int l = 0; l < art::kWeaponLevelModels; ++l)
+          engine::RegisterMesh(art::WeaponLevelMesh(index, l), std::move(models->levels[static_cast<std::size_t>(l)]));
+        engine::RegisterMesh(art::WeaponBaseMesh(index), std::move(models->base));
+        if (pictures) pictures();
+      };
+    });
   }
 
-  engine::RegisterMesh(art::kMagazineSlotMesh, art::MagazineSlotModel());
+  jobs.Add(art::MeshJob(art::kMagazineSlotMesh, [] { return art::MagazineSlotModel(); }));
   for (const auto& type : content.bulletTypes) {
-    engine::RegisterMesh(art::PickupMesh(*type), art::BulletModel(*type));
-    engine::RegisterMesh(
-        art::MagazineMesh(type->itemIndex),
-        art::MagazineModel(kStackingPointsPerMagazine, kStackingPointSpacing, art::BulletColorsFor(*type).body));
-    art::RegisterBulletIcons(*type);
+    const BulletTypeSO& t = *type;
+    jobs.Add(art::MeshJob(art::PickupMesh(t), [&t] { return art::BulletModel(t); }));
+    jobs.Add(art::MeshJob(art::MagazineMesh(t.itemIndex), [&t] {
+      return art::MagazineModel(kStackingPointsPerMagazine, kStackingPointSpacing, art::BulletColorsFor(t).body);
+    }));
+    jobs.Add(art::BulletIconsJob(t));
   }
 
-  RegisterEnemyParts();
-  art::RegisterEnemyArt();
-  engine::RegisterMesh(art::kCoinMesh, art::CoinModel());
+  jobs.Add(art::OnMainThread([] {
+    RegisterEnemyParts();
+    art::RegisterEnemyArt();
+  }));
+  jobs.Add(art::MeshJob(art::kCoinMesh, [] { return art::CoinModel(); }));
   for (const LevelDefinition& level : content.levels) {
-    engine::RegisterMesh(art::FieldGroundMesh(level), art::FieldGround(level));
-    engine::RegisterMesh(art::FieldSurroundingsMesh(level), art::FieldSurroundings(level));
-    engine::RegisterMesh(art::ArenaGroundMesh(level), art::ArenaGround(level));
-    engine::RegisterMesh(art::ArenaSurroundingsMesh(level), art::ArenaSurroundings(level));
+    jobs.Add(art::MeshJob(art::FieldGroundMesh(level), [&level] { return art::FieldGround(level); }));
+    jobs.Add(art::MeshJob(art::FieldSurroundingsMesh(level), [&level] { return art::FieldSurroundings(level); }));
+    jobs.Add(art::MeshJob(art::ArenaGroundMesh(level), [&level] { return art::ArenaGround(level); }));
+    jobs.Add(art::MeshJob(art::ArenaSurroundingsMesh(level), [&level] { return art::ArenaSurroundings(level); }));
   }
 
-  art::RegisterInterfaceSprites();
-  art::RegisterMetaArt();
-  art::RegisterTutorialArt();
-  art::RegisterSpaceArt();
+  art::AddInterfaceSpriteJobs(jobs);
+  art::AddMetaArtJobs(jobs);
+  art::AddTutorialArtJobs(jobs);
+  art::AddSpaceArtJobs(jobs);
+  jobs.Start();
+  return pending;
 }
 
 }  // namespace game

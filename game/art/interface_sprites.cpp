@@ -212,8 +212,8 @@ const std::vector<std::pair<std::string, std::function<Bitmap()>>>& Sprites() {
 
 }  // namespace
 
-void RegisterInterfaceSprites() {
-  for (const auto& [name, draw] : Sprites()) engine::RegisterSprite(name, draw());
+void AddInterfaceSpriteJobs(ArtJobs& jobs) {
+  for (const auto& [name, draw] : Sprites()) jobs.Add(SpriteJob(name, draw));
 }
 
 std::vector<std::string> InterfaceSpriteNames() {

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "game/art/art_jobs.h"
+
 namespace game::art {
 
-void RegisterInterfaceSprites();
-// Every name RegisterInterfaceSprites registers.
+// One job a picture; each registers its picture under its name.
+void AddInterfaceSpriteJobs(ArtJobs& jobs);
+// Every name those jobs register.
 std::vector<std::string> InterfaceSpriteNames();
 
 }  // namespace game::art

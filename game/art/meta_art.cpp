@@ -28,10 +28,10 @@ Bitmap Frame(int w, int h, float radius, float width) {
 
 }  // namespace
 
-void RegisterMetaArt() {
-  engine::RegisterSprite(kPopupWindowSprite, Card(500, 650, 36.0f));
-  engine::RegisterSprite(kShopCellSprite, Card(300, 400, 28.0f));
-  engine::RegisterSprite(kSelectionFrameSprite, Frame(316, 416, 34.0f, 10.0f));
+void AddMetaArtJobs(ArtJobs& jobs) {
+  jobs.Add(SpriteJob(kPopupWindowSprite, [] { return Card(500, 650, 36.0f); }));
+  jobs.Add(SpriteJob(kShopCellSprite, [] { return Card(300, 400, 28.0f); }));
+  jobs.Add(SpriteJob(kSelectionFrameSprite, [] { return Frame(316, 416, 34.0f, 10.0f); }));
 }
 
 }  // namespace game::art

@@ -1,11 +1,14 @@
 #include "game/art/model_icons.h"
 
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/render/icon_cache.h"
 #include "engine/render/icon_raster.h"
 #include "engine/render/sprite_library.h"
 #include "game/art/art_names.h"
 #include "game/art/bullet_models.h"
 #include "game/art/model_kit.h"
-#include "game/art/weapon_models.h"
 
 namespace game::art {
 namespace {
@@ -32,30 +35,65 @@ engine::icon::View WeaponView() {
   return v;
 }
 
-}  // namespace
+// The outline: a white band with a thin dark edge round it, as the fire buttons show a chosen type.
+constexpr float kBand = 0.035f * kBulletIconSize;
+constexpr float kEdge = 0.012f * kBulletIconSize;
+constexpr glm::vec4 kBandColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kEdgeColor{0.1f, 0.12f, 0.18f, 1.0f};
+constexpr glm::vec4 kWeaponShadow{0.16f, 0.18f, 0.24f, 0.9f};
 
-void RegisterBulletIcons(const BulletTypeSO& type) {
-  MeshData leaning;
-  prim::Append(leaning, BulletModel(type), prim::Place({}, {0.0f, 35.0f, -32.0f}));
-  const auto colors = engine::icon::MaterialColors({PickupMaterial(type), PickupMetalMaterial(type)});
-  const engine::Bitmap picture =
-      engine::icon::Rasterize(leaning, colors, kBulletIconSize, kBulletIconSize, BulletView());
-  // The outline: a white band with a thin dark edge round it, as the fire buttons show a chosen type.
-  const float band = 0.035f * kBulletIconSize;
-  engine::Bitmap outlined = engine::icon::Outline(picture, band, {1.0f, 1.0f, 1.0f, 1.0f});
-  outlined = engine::icon::Outline(outlined, 0.012f * kBulletIconSize, {0.1f, 0.12f, 0.18f, 1.0f});
-  engine::RegisterSprite(type.blackSprite, engine::icon::Silhouette(picture));
-  engine::RegisterSprite(type.outlineSprite, std::move(outlined));
-  engine::RegisterSprite(type.sprite, picture);
+void Report(const engine::icon::Cached& cached) {
+  if (!cached.damage.empty()) engine::log::Warn("art", cached.damage);
 }
 
-void RegisterWeaponPictures(const PurchasableSO& weapon, int weaponIndex) {
-  const MeshData whole = WholeWeapon(WeaponModelsFor(weapon, weaponIndex));
-  const engine::Bitmap picture =
-      engine::icon::Rasterize(whole, {}, kWeaponPictureSize, kWeaponPictureSize, WeaponView());
-  if (!weapon.backgroundImage.empty())
-    engine::RegisterSprite(weapon.backgroundImage, engine::icon::Silhouette(picture, {0.16f, 0.18f, 0.24f, 0.9f}));
-  if (!weapon.fillImage.empty()) engine::RegisterSprite(weapon.fillImage, picture);
+}  // namespace
+
+ArtJob BulletIconsJob(const BulletTypeSO& type) {
+  const auto colors = engine::icon::MaterialColors({PickupMaterial(type), PickupMetalMaterial(type)});
+  return [&type, colors]() -> Registration {
+    MeshData leaning;
+    prim::Append(leaning, BulletModel(type), prim::Place({}, {0.0f, 35.0f, -32.0f}));
+    const engine::icon::View view = BulletView();
+    engine::icon::Fingerprint key;
+    key.Add(leaning).Add(colors).Add(view).Add(kBulletIconSize).Add(kBand).Add(kEdge);
+    key.Add(&kBandColor, sizeof kBandColor).Add(&kEdgeColor, sizeof kEdgeColor);
+    auto make = [&] {
+      const engine::Bitmap picture = engine::icon::Rasterize(leaning, colors, kBulletIconSize, kBulletIconSize, view);
+      engine::Bitmap outlined = engine::icon::Outline(picture, kBand, kBandColor);
+      outlined = engine::icon::Outline(outlined, kEdge, kEdgeColor);
+      return std::vector<engine::Bitmap>{picture, std::move(outlined), engine::icon::Silhouette(picture)};
+    };
+    auto cached =
+        std::make_shared<engine::icon::Cached>(engine::icon::MakeCached("bullet_" + type.sprite, key.Value(), make));
+    return [&type, cached] {
+      Report(*cached);
+      if (cached->pictures.size() != 3) return;
+      engine::RegisterSprite(type.blackSprite, std::move(cached->pictures[2]));
+      engine::RegisterSprite(type.outlineSprite, std::move(cached->pictures[1]));
+      engine::RegisterSprite(type.sprite, std::move(cached->pictures[0]));
+    };
+  };
+}
+
+Registration MakeWeaponPictures(const PurchasableSO& weapon, const WeaponModels& models) {
+  if (weapon.fillImage.empty() && weapon.backgroundImage.empty()) return nullptr;
+  const MeshData whole = WholeWeapon(models);
+  const engine::icon::View view = WeaponView();
+  engine::icon::Fingerprint key;
+  key.Add(whole).Add(view).Add(kWeaponPictureSize).Add(&kWeaponShadow, sizeof kWeaponShadow);
+  auto make = [&] {
+    engine::Bitmap picture = engine::icon::Rasterize(whole, {}, kWeaponPictureSize, kWeaponPictureSize, view);
+    engine::Bitmap shadow = engine::icon::Silhouette(picture, kWeaponShadow);
+    return std::vector<engine::Bitmap>{std::move(picture), std::move(shadow)};
+  };
+  const std::string name = "weapon_" + (weapon.fillImage.empty() ? weapon.backgroundImage : weapon.fillImage);
+  auto cached = std::make_shared<engine::icon::Cached>(engine::icon::MakeCached(name, key.Value(), make));
+  return [&weapon, cached] {
+    Report(*cached);
+    if (cached->pictures.size() != 2) return;
+    if (!weapon.backgroundImage.empty()) engine::RegisterSprite(weapon.backgroundImage, cached->pictures[1]);
+    if (!weapon.fillImage.empty()) engine::RegisterSprite(weapon.fillImage, cached->pictures[0]);
+  };
 }
 
 }  // namespace game::art

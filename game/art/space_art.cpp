@@ -71,25 +71,31 @@ MeshData StarField() {
 
 }  // namespace
 
-void RegisterSpaceArt() {
-  engine::RegisterBlackHoleShaders();
-  engine::RegisterMesh(kBlackHoleMesh, prim::Sphere(1.0f, 32, 16));
-  engine::Material hole;
-  hole.shader = engine::kBlackHoleHorizonShader;
-  hole.color = Rgb(1.0f, 0.62f, 0.3f);  // the glow at its rim
-  engine::RegisterMaterial(kBlackHoleMaterial, hole);
+void AddSpaceArtJobs(ArtJobs& jobs) {
+  jobs.Add(OnMainThread([] { engine::RegisterBlackHoleShaders(); }));
+  jobs.Add(MeshJob(kBlackHoleMesh, [] { return prim::Sphere(1.0f, 32, 16); }));
+  jobs.Add(OnMainThread([] {
+    engine::Material hole;
+    hole.shader = engine::kBlackHoleHorizonShader;
+    hole.color = Rgb(1.0f, 0.62f, 0.3f);  // the glow at its rim
+    engine::RegisterMaterial(kBlackHoleMaterial, hole);
+  }));
 
-  engine::RegisterMesh(kAsteroidMesh, Asteroid());
-  engine::RegisterMesh(kBeaconMesh, Beacon());
-  engine::RegisterMesh(kPlanetMesh, RingedPlanet());
-  engine::Material rock;
-  rock.shader = "Standard";
-  engine::RegisterMaterial(kSpaceRockMaterial, rock);
+  jobs.Add(MeshJob(kAsteroidMesh, [] { return Asteroid(); }));
+  jobs.Add(MeshJob(kBeaconMesh, [] { return Beacon(); }));
+  jobs.Add(MeshJob(kPlanetMesh, [] { return RingedPlanet(); }));
+  jobs.Add(OnMainThread([] {
+    engine::Material rock;
+    rock.shader = "Standard";
+    engine::RegisterMaterial(kSpaceRockMaterial, rock);
+  }));
 
-  engine::RegisterMesh(kStarFieldMesh, StarField());
-  engine::Material stars;
-  stars.shader = "Unlit";
-  engine::RegisterMaterial(kStarMaterial, stars);
+  jobs.Add(MeshJob(kStarFieldMesh, [] { return StarField(); }));
+  jobs.Add(OnMainThread([] {
+    engine::Material stars;
+    stars.shader = "Unlit";
+    engine::RegisterMaterial(kStarMaterial, stars);
+  }));
 }
 
 }  // namespace game::art

@@ -4,6 +4,8 @@
 // (game/fx/black_hole_builder.h) uses these names.
 #pragma once
 
+#include "game/art/art_jobs.h"
+
 namespace game::art {
 
 inline constexpr char kBlackHoleMesh[] = "black_hole";
@@ -16,6 +18,7 @@ inline constexpr char kStarMaterial[] = "stars";
 // Lit, white: the models carry their colours.
 inline constexpr char kSpaceRockMaterial[] = "space_rock";
 
-void RegisterSpaceArt();
+// Jobs that register the black hole, the space rocks, the star field and their materials and shaders.
+void AddSpaceArtJobs(ArtJobs& jobs);
 
 }  // namespace game::art

@@ -54,9 +54,9 @@ engine::Bitmap Disc(int size) {
 
 }  // namespace
 
-void RegisterTutorialArt() {
-  engine::RegisterSprite(kTutorialHand, Hand(kHandSize));
-  engine::RegisterSprite(kTutorialHole, Disc(256));
+void AddTutorialArtJobs(ArtJobs& jobs) {
+  jobs.Add(SpriteJob(kTutorialHand, [] { return Hand(kHandSize); }));
+  jobs.Add(SpriteJob(kTutorialHole, [] { return Disc(256); }));
 }
 
 }  // namespace game::art

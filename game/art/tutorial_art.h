@@ -1,6 +1,8 @@
 // The tutorials' pictures: the pointing hand laid over the button to press, and the round hole of a dim.
 #pragma once
 
+#include "game/art/art_jobs.h"
+
 namespace game::art {
 
 // A white glove with a dark rim, its index finger pointing straight down; the fingertip is at kHandTip.
@@ -13,6 +15,7 @@ inline constexpr float kHandTipY = 0.06f;
 // A white disc filling the picture: the shape of the hole a tutorial's dim leaves over a round button.
 inline constexpr char kTutorialHole[] = "tutorial_hole";
 
-void RegisterTutorialArt();
+// Jobs that register the hand and the hole.
+void AddTutorialArtJobs(ArtJobs& jobs);
 
 }  // namespace game::art

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/clock.h"
@@ -41,6 +45,33 @@ constexpr std::array<CueLook, kCues> kLooks{{
 constexpr float kMusicVolume = 0.35f;
 constexpr float kMusicFade = 0.8f;
 
+// A music loop takes longer to make than every cue together: it is made on a thread of its own from Load on
+// and handed to the device when it is first played.
+struct Loop {
+  std::thread maker;
+  audio::synth::Samples samples;
+  audio::SoundId id = audio::kNoSound;
+
+  void Start(Music music) {
+    Forget();
+    maker = std::thread([this, music] { samples = MakeMusic(music); });
+  }
+  audio::SoundId Ready() {
+    if (maker.joinable()) {
+      maker.join();
+      id = audio::AddSound(samples);
+      samples = {};
+    }
+    return id;
+  }
+  void Forget() {
+    if (maker.joinable()) maker.join();
+    samples = {};
+    id = audio::kNoSound;
+  }
+  ~Loop() { Forget(); }
+};
+
 struct State {
   State() {
     for (auto& steps : sounds) steps.fill(audio::kNoSound);
@@ -49,8 +80,8 @@ struct State {
   bool hooked = false;
   // Per cue, one sound per combo step (a single one for the others).
   std::array<std::array<audio::SoundId, kComboSteps>, kCues> sounds{};
-  audio::SoundId firstLoop = audio::kNoSound;
-  audio::SoundId secondLoop = audio::kNoSound;
+  Loop firstLoop;
+  Loop secondLoop;
   Music music = Music::None;
   std::array<int, kCues> played{};
   std::array<int, kCues> step{};
@@ -79,20 +110,39 @@ void Load() {
   if (s.loaded) return;
   for (auto& steps : s.sounds) steps.fill(audio::kNoSound);
   if (!audio::IsOpen()) return;  // nothing to make sounds for; the cues are only counted
+  s.firstLoop.Start(Music::FirstPhase);
+  s.secondLoop.Start(Music::SecondPhase);
+  // The recipes are pure, so the cues are made on several threads too; the device gets them in one fixed order.
+  struct Recipe {
+    audio::SoundId* id;
+    std::function<audio::synth::Samples()> make;
+    audio::synth::Samples samples;
+  };
+  std::vector<Recipe> recipes;
   for (std::size_t c = 0; c < kCues; ++c) {
     const Cue cue = static_cast<Cue>(c);
     const int steps = kLooks[c].combo ? kComboSteps : 1;
-    for (int i = 0; i < steps; ++i) s.sounds[c][static_cast<std::size_t>(i)] = audio::AddSound(MakeCue(cue, i));
+    for (int i = 0; i < steps; ++i)
+      recipes.push_back({&s.sounds[c][static_cast<std::size_t>(i)], [cue, i] { return MakeCue(cue, i); }, {}});
   }
-  s.firstLoop = audio::AddSound(MakeMusic(Music::FirstPhase));
-  s.secondLoop = audio::AddSound(MakeMusic(Music::SecondPhase));
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < recipes.size(); i = next++) recipes[i].samples = recipes[i].make();
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> workers;
+  for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& w : workers) w.join();
+  for (Recipe& r : recipes) *r.id = audio::AddSound(r.samples);
   s.loaded = true;
 }
 
 void Unload() {
   State& s = state();
   for (auto& steps : s.sounds) steps.fill(audio::kNoSound);
-  s.firstLoop = s.secondLoop = audio::kNoSound;
+  s.firstLoop.Forget();
+  s.secondLoop.Forget();
   s.music = Music::None;
   s.loaded = false;
 }
@@ -122,7 +172,7 @@ void PlayMusic(Music music) {
     audio::StopLoop(kMusicFade);
     return;
   }
-  audio::PlayLoop(music == Music::FirstPhase ? s.firstLoop : s.secondLoop, kMusicVolume, kMusicFade);
+  audio::PlayLoop((music == Music::FirstPhase ? s.firstLoop : s.secondLoop).Ready(), kMusicVolume, kMusicFade);
 }
 
 Music CurrentMusic() { return state().music; }

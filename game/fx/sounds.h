@@ -7,10 +7,12 @@
 // again from the bottom. A cue repeated sooner than its own short gap (two
 // deaths in one blast) sounds once, so pile-ups never get loud.
 //
-// Everything is made once by Load, after the audio device opened; without a
-// device the cues are still counted (tests read the counts) but nothing is
-// made or heard. While the sound switch is off (engine::audio::SetMuted) no
-// cue plays or counts. Main thread only; playing allocates nothing.
+// Everything is made once by Load, after the audio device opened (the cues on
+// several threads; each music loop on a thread of its own, which its first
+// PlayMusic waits for); without a device the cues are still counted (tests
+// read the counts) but nothing is made or heard. While the sound switch is
+// off (engine::audio::SetMuted) no cue plays or counts. Main thread only;
+// playing allocates nothing, but for a loop's first PlayMusic.
 #pragma once
 
 namespace game::sounds {

@@ -31,6 +31,18 @@ std::vector<int> WantedCodePoints(const stbtt_fontinfo& font) {
   return out;
 }
 
+// Whether every glyph's box finds room in a width x height atlas: stb's packing alone, no glyph drawn.
+bool Fits(stbtt_fontinfo& font, stbtt_pack_range& range, unsigned oversample, int width, int height) {
+  stbtt_pack_context context;
+  if (!stbtt_PackBegin(&context, nullptr, width, height, 0, 1, nullptr)) return false;
+  stbtt_PackSetOversampling(&context, oversample, 1);
+  std::vector<stbrp_rect> rects(static_cast<std::size_t>(range.num_chars));
+  const int n = stbtt_PackFontRangesGatherRects(&context, &font, &range, 1, rects.data());
+  stbtt_PackFontRangesPackRects(&context, rects.data(), n);
+  stbtt_PackEnd(&context);
+  return std::all_of(rects.begin(), rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed != 0; });
+}
+
 std::uint64_t NextId() {
   static std::uint64_t id = 0;
   return ++id;
@@ -61,6 +73,11 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Bake(const std::vector<std::uint8_t>& fo
   int height = 256;
   std::vector<std::uint8_t> pixels;
   for (;;) {
+    // Sizes the glyphs cannot fit are passed over without drawing them; the atlas is the size it always was.
+    if (!Fits(font, range, oversample, width, height) && (width < 4096 || height < 4096)) {
+      (width <= height ? width : height) *= 2;
+      continue;
+    }
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
     stbtt_pack_context context;
     if (!stbtt_PackBegin(&context, pixels.data(), width, height, 0, 1, nullptr)) {

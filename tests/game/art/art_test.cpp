@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/anim/blend_shapes.h"
 #include "engine/anim/humanoid_skeleton.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/render/icon_cache.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
@@ -330,6 +334,47 @@ TEST_F(ArtTest, TheSameArtEveryTimeAndTheGamesRandomNumbersUntouched) {
   for (std::size_t i = 0; i < first.vertices.size(); ++i)
     ASSERT_EQ(again.vertices[i].position, first.vertices[i].position) << i;
   EXPECT_EQ(engine::FindSprite(Content().bulletTypes.front()->sprite)->rgba, icon);
+}
+
+// The icon cache hands back the very pictures the rasteriser makes, and a damaged file costs one log line.
+TEST_F(ArtTest, CachedIconsAreTheIconsMadeAfresh) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "hopshot_art_icon_cache";
+  fs::remove_all(folder);
+  std::vector<std::string> names;
+  for (const auto& type : Content().bulletTypes)
+    for (const std::string* name : {&type->sprite, &type->outlineSprite, &type->blackSprite}) names.push_back(*name);
+  for (const auto& weapon : Content().weapons)
+    for (const std::string* name : {&weapon->fillImage, &weapon->backgroundImage})
+      if (!name->empty()) names.push_back(*name);
+  std::vector<std::vector<std::uint8_t>> fresh;
+  for (const std::string& name : names) fresh.push_back(engine::FindSprite(name)->rgba);
+  auto expectFresh = [&](const char* when) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const engine::Bitmap* sprite = engine::FindSprite(names[i]);
+      ASSERT_NE(sprite, nullptr) << when << ": " << names[i];
+      EXPECT_EQ(sprite->rgba, fresh[i]) << when << ": " << names[i];
+    }
+  };
+
+  engine::icon::SetCacheFolder(folder);
+  game::RegisterArt(Content());  // makes the files
+  expectFresh("made into the cache");
+  game::RegisterArt(Content());
+  expectFresh("read from the cache");
+
+  const fs::path file = folder / ("bullet_" + Content().bulletTypes.front()->sprite + ".icon");
+  ASSERT_TRUE(fs::exists(file));
+  fs::resize_file(file, fs::file_size(file) / 3);
+  engine::log::Clear();
+  game::RegisterArt(Content());
+  expectFresh("after a damaged file");
+  int lines = 0;
+  for (const auto& entry : engine::log::Entries()) lines += entry.message.find("damaged") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(engine::log::Contains(file.string()));
+  engine::icon::SetCacheFolder({});
+  fs::remove_all(folder);
 }
 
 }  // namespace
