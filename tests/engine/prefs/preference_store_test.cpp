@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -199,6 +200,7 @@ TEST_F(PreferenceStoreTest, NanStaysNan) {
   EXPECT_TRUE(std::isnan(store->GetFloat("broken")));
 }
 
+// Saved means committed: a kill -9 right after loses none of it.
 TEST_F(PreferenceStoreTest, WritesAreCommittedWithoutACleanShutdown) {
   const int code = RunInChild([this] {
     auto store = PreferenceStore::Open(DataDir()).release();  // never closed
@@ -206,9 +208,11 @@ TEST_F(PreferenceStoreTest, WritesAreCommittedWithoutACleanShutdown) {
     store->SetInt("money", 1200);
     store->SetFloat("maxScore", 98.25f);
     store->SetInt("level", 8);
+    if (!store->WaitUntilSaved()) return 3;
+    raise(SIGKILL);
     return 0;
   });
-  ASSERT_EQ(code, 0);
+  ASSERT_EQ(code, 128 + SIGKILL);
   std::filesystem::path wal = File();
   wal += "-wal";
   EXPECT_GT(std::filesystem::file_size(wal), 0u) << "the child should have left its commits in the WAL";
@@ -226,6 +230,7 @@ TEST_F(PreferenceStoreTest, AGroupOfWritesIsCommittedWholeOrNotAtAll) {
     const int code = RunInChild([this, killedInside] {
       auto store = PreferenceStore::Open(DataDir()).release();  // never closed
       store->SetInt("money", 100);
+      if (!store->WaitUntilSaved()) return 3;
       store->BeginGroup();
       store->SetInt("money", 250);
       store->BeginGroup();  // groups nest: only the outermost commits
@@ -233,9 +238,11 @@ TEST_F(PreferenceStoreTest, AGroupOfWritesIsCommittedWholeOrNotAtAll) {
       store->EndGroup();
       if (store->GetInt("money") != 250) return 2;  // reads see the group at once
       if (!killedInside) store->EndGroup();
+      if (!store->WaitUntilSaved()) return 3;
+      raise(SIGKILL);
       return 0;
     });
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(code, 128 + SIGKILL);
     auto store = PreferenceStore::Open(DataDir());
     EXPECT_EQ(store->GetInt("money"), killedInside ? 100 : 250);
     EXPECT_EQ(store->HasKey("pending"), !killedInside);
@@ -449,6 +456,7 @@ TEST_F(PreferenceStoreTest, FileRemovedWhileRunningIsRecreatedWithEverything) {
   log::Clear();
 
   store->SetInt("money", 40);
+  EXPECT_TRUE(store->WaitUntilSaved());
 
   EXPECT_EQ(PrefsLogLines(), 1) << PrefsLog();
   store.reset();
@@ -467,6 +475,7 @@ TEST_F(PreferenceStoreTest, FailingWritesKeepValuesAndAreRetried) {
 
   store->SetInt("money", 40);
   store->SetFloat("maxScore", 2.5f);
+  EXPECT_FALSE(store->WaitUntilSaved());
   EXPECT_EQ(store->GetInt("money"), 40);
   EXPECT_EQ(store->GetFloat("maxScore"), 2.5f);
   EXPECT_EQ(PrefsLogLines(), 1) << "one line per run of failures, not per write\n" << PrefsLog();
