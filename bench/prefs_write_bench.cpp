@@ -1,15 +1,20 @@
-// Cost of one committed preference write, next to the bare SQLite upsert it is built on.
+// Cost of one preference write, next to the bare SQLite upsert it is built on.
 //
 // Run: build/bench/prefs_write_bench
 //
-// Both write into a temp dir with the same table, journal_mode=WAL and
-// synchronous=NORMAL (from engine/prefs/prefs_sql.h), alternating values so
-// every write really changes the row.
+// StoreSetInt is what a write costs the game's thread: the value is handed to
+// the store's writer thread, which commits it. StoreSetIntUntilSaved waits for
+// that commit too, the whole cost of a write made durable. Both write into a
+// temp dir with the same table, journal_mode=WAL and synchronous=NORMAL (from
+// engine/prefs/prefs_sql.h) as the bare upsert, alternating values so every
+// write really changes the row.
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -46,8 +51,54 @@ void StoreSetInt(benchmark::State& state) {
     store->SetInt("money", value);
     value ^= 1;
   }
+  // Outside the timing: the writer's backlog must not spill into the next benchmark.
+  if (!store->WaitUntilSaved()) state.SkipWithError("the writes were not saved");
 }
 BENCHMARK(StoreSetInt);
+
+// As the game writes: now and then, to a writer that has gone to sleep, so each write also wakes it. Only the
+// write itself is timed.
+void StoreSetIntToASleepingWriter(benchmark::State& state) {
+  TempDir dir;
+  auto store = engine::PreferenceStore::Open(dir.Path());
+  if (store->Path().empty()) {
+    state.SkipWithError("store fell back to memory");
+    return;
+  }
+  int value = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    store->SetInt("money", value);
+    const auto end = std::chrono::steady_clock::now();
+    if (!store->WaitUntilSaved()) {
+      state.SkipWithError("the write was not saved");
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    value ^= 1;
+  }
+}
+BENCHMARK(StoreSetIntToASleepingWriter)->UseManualTime()->Iterations(3000);
+
+void StoreSetIntUntilSaved(benchmark::State& state) {
+  TempDir dir;
+  auto store = engine::PreferenceStore::Open(dir.Path());
+  if (store->Path().empty()) {
+    state.SkipWithError("store fell back to memory");
+    return;
+  }
+  int value = 0;
+  for (auto _ : state) {
+    store->SetInt("money", value);
+    if (!store->WaitUntilSaved()) {
+      state.SkipWithError("the write was not saved");
+      break;
+    }
+    value ^= 1;
+  }
+}
+BENCHMARK(StoreSetIntUntilSaved);
 
 void BareSqliteUpsert(benchmark::State& state) {
   TempDir dir;

@@ -1,6 +1,8 @@
 #include "engine/prefs/store_writer.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <utility>
@@ -94,6 +96,8 @@ std::vector<Note> Writer::TakeNotes() {
 }
 
 void Writer::Run() {
+  // Below the game's thread: waking the writer must not take the game's core from it, and a commit can wait.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
   std::unique_lock lock(mutex_);
   for (;;) {
     const std::size_t count = incomingCount_;
