@@ -10,6 +10,7 @@
 // write really changes the row.
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
@@ -39,6 +40,12 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void StoreSetInt(benchmark::State& state) {
   TempDir dir;
   auto store = engine::PreferenceStore::Open(dir.Path());
@@ -66,10 +73,13 @@ void StoreSetIntToASleepingWriter(benchmark::State& state) {
     return;
   }
   int value = 0;
+  double threadCpu = 0.0;
   for (auto _ : state) {
+    const double cpuStart = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     store->SetInt("money", value);
     const auto end = std::chrono::steady_clock::now();
+    threadCpu += ThreadCpuSeconds() - cpuStart;
     if (!store->WaitUntilSaved()) {
       state.SkipWithError("the write was not saved");
       break;
@@ -78,6 +88,9 @@ void StoreSetIntToASleepingWriter(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     value ^= 1;
   }
+  // Unlike the wall time, untouched by the game's thread being put aside for another on a busy machine.
+  state.counters["game_thread_cpu_ns"] =
+      benchmark::Counter(threadCpu * 1e9 / static_cast<double>(state.iterations()), benchmark::Counter::kDefaults);
 }
 BENCHMARK(StoreSetIntToASleepingWriter)->UseManualTime()->Iterations(3000);
 
