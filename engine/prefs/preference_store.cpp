@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/store_file.h"
@@ -41,6 +42,13 @@ std::string Number(float v) {
   return text;
 }
 
+// The file stores of this process. A store opened on a file another one still writes to (the game installing a
+// new store before the old one is closed) must read what that one has set, not what it has committed so far.
+std::vector<const PreferenceStore*>& LiveStores() {
+  static std::vector<const PreferenceStore*> stores;
+  return stores;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -48,6 +56,8 @@ PreferenceStore::PreferenceStore() = default;
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& dataDir) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore());
   const std::filesystem::path file = dataDir / kFileName;
+  for (const PreferenceStore* live : LiveStores())
+    if (live->path_ == file) live->writer_->WaitSaved(prefs_file::Writer::kCloseWait);
   prefs_file::Opened r = prefs_file::OpenForWriting(file);
   const bool explained = !r.notes.empty();
   LogNotes(r.notes);
@@ -77,6 +87,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   store->path_ = file;
   store->values_ = r.values;
   store->writer_ = std::make_unique<prefs_file::Writer>(file, std::move(r));
+  LiveStores().push_back(store.get());
   return store;
 }
 
@@ -86,6 +97,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
 
 PreferenceStore::~PreferenceStore() {
   if (!writer_) return;
+  std::erase(LiveStores(), this);
   if (groupDepth_ > 0) writer_->Hand(group_.data(), groupCount_);
   // The writer's last chance for values a lock or a failing disk held back; what it says about them is logged here.
   writer_->Stop();

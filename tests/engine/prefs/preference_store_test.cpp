@@ -190,6 +190,16 @@ TEST_F(PreferenceStoreTest, ReadingWithTheOtherTypeGivesTheFallbackAlsoAfterReop
   EXPECT_EQ(store->GetFloat("switched"), 2.5f);
 }
 
+// The game installs its new store before the old one closes: the new one must read all the old one has set.
+TEST_F(PreferenceStoreTest, AStoreOpenedBesideOneStillWritingReadsEverythingItSet) {
+  auto first = PreferenceStore::Open(DataDir());
+  for (int i = 0; i < 300; ++i) first->SetInt("key" + std::to_string(i), i);
+  first->SetInt("level", 9);
+  auto second = PreferenceStore::Open(DataDir());
+  EXPECT_EQ(second->GetInt("level"), 9);
+  EXPECT_EQ(second->GetInt("key299"), 299);
+}
+
 TEST_F(PreferenceStoreTest, LatestWriteWinsAcrossReopen) {
   {
     auto store = PreferenceStore::Open(DataDir());
