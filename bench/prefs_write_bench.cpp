@@ -1,15 +1,21 @@
-// Cost of one committed preference write, next to the bare SQLite upsert it is built on.
+// Cost of one preference write, next to the bare SQLite upsert it is built on.
 //
 // Run: build/bench/prefs_write_bench
 //
-// Both write into a temp dir with the same table, journal_mode=WAL and
-// synchronous=NORMAL (from engine/prefs/prefs_sql.h), alternating values so
-// every write really changes the row.
+// StoreSetInt is what a write costs the game's thread: the value is handed to
+// the store's writer thread, which commits it. StoreSetIntUntilSaved waits for
+// that commit too, the whole cost of a write made durable. Both write into a
+// temp dir with the same table, journal_mode=WAL and synchronous=NORMAL (from
+// engine/prefs/prefs_sql.h) as the bare upsert, alternating values so every
+// write really changes the row.
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <time.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +40,12 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void StoreSetInt(benchmark::State& state) {
   TempDir dir;
   auto store = engine::PreferenceStore::Open(dir.Path());
@@ -46,8 +58,60 @@ void StoreSetInt(benchmark::State& state) {
     store->SetInt("money", value);
     value ^= 1;
   }
+  // Outside the timing: the writer's backlog must not spill into the next benchmark.
+  if (!store->WaitUntilSaved()) state.SkipWithError("the writes were not saved");
 }
 BENCHMARK(StoreSetInt);
+
+// As the game writes: now and then, to a writer that has gone to sleep, so each write also wakes it. Only the
+// write itself is timed.
+void StoreSetIntToASleepingWriter(benchmark::State& state) {
+  TempDir dir;
+  auto store = engine::PreferenceStore::Open(dir.Path());
+  if (store->Path().empty()) {
+    state.SkipWithError("store fell back to memory");
+    return;
+  }
+  int value = 0;
+  double threadCpu = 0.0;
+  for (auto _ : state) {
+    const double cpuStart = ThreadCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    store->SetInt("money", value);
+    const auto end = std::chrono::steady_clock::now();
+    threadCpu += ThreadCpuSeconds() - cpuStart;
+    if (!store->WaitUntilSaved()) {
+      state.SkipWithError("the write was not saved");
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    value ^= 1;
+  }
+  // Unlike the wall time, untouched by the game's thread being put aside for another on a busy machine.
+  state.counters["game_thread_cpu_ns"] =
+      benchmark::Counter(threadCpu * 1e9 / static_cast<double>(state.iterations()), benchmark::Counter::kDefaults);
+}
+BENCHMARK(StoreSetIntToASleepingWriter)->UseManualTime()->Iterations(3000);
+
+void StoreSetIntUntilSaved(benchmark::State& state) {
+  TempDir dir;
+  auto store = engine::PreferenceStore::Open(dir.Path());
+  if (store->Path().empty()) {
+    state.SkipWithError("store fell back to memory");
+    return;
+  }
+  int value = 0;
+  for (auto _ : state) {
+    store->SetInt("money", value);
+    if (!store->WaitUntilSaved()) {
+      state.SkipWithError("the write was not saved");
+      break;
+    }
+    value ^= 1;
+  }
+}
+BENCHMARK(StoreSetIntUntilSaved);
 
 void BareSqliteUpsert(benchmark::State& state) {
   TempDir dir;

@@ -15,6 +15,6 @@ export HOPSHOT_FAULT_SCALE="$scale"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for dir in build/test build/asan; do
-  cmake --build "$root/$dir" -j "$(nproc)" --target test_fault hopshot
-  ctest --test-dir "$root/$dir" -j "$(nproc)" -R '^Fault/' --output-on-failure --timeout $((300 * scale))
+  cmake --build "$root/$dir" -j "$(nproc)"
+  ctest --test-dir "$root/$dir" -j "$(nproc)" -L fault --output-on-failure --timeout $((300 * scale))
 done

@@ -51,12 +51,15 @@ std::filesystem::path MoveDamagedAside(const std::filesystem::path& file, std::t
   };
 
   std::error_code ec;
-  std::filesystem::rename(file, target, ec);
-  if (ec) {
-    error = ec.message();
-    return {};
+  // A log left without its database moves on its own, under the name the database would have had.
+  if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+    std::filesystem::rename(file, target, ec);
+    if (ec) {
+      error = ec.message();
+      return {};
+    }
+    moved.emplace_back(file, target);
   }
-  moved.emplace_back(file, target);
   for (const char* companion : kCompanions) {
     const std::filesystem::path from = WithSuffix(file, companion);
     if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec))) continue;
@@ -69,6 +72,10 @@ std::filesystem::path MoveDamagedAside(const std::filesystem::path& file, std::t
       return {};
     }
     moved.emplace_back(from, to);
+  }
+  if (moved.empty()) {
+    error = "there is nothing to move";
+    return {};
   }
   return target;
 }

@@ -15,8 +15,9 @@ namespace engine::prefs_file {
 // that name (or one of its companions) is already taken.
 std::filesystem::path DamagedName(const std::filesystem::path& file, std::time_t now);
 
-// Renames `file` and its companions to DamagedName(file, now). Returns the new
-// path of `file`; on failure returns an empty path, sets `error`, and leaves
+// Renames `file` and its companions to DamagedName(file, now); companions left
+// without `file` move all the same. Returns the new path of `file` (which need
+// not exist then); on failure returns an empty path, sets `error`, and leaves
 // everything where it was.
 std::filesystem::path MoveDamagedAside(const std::filesystem::path& file, std::time_t now, std::string& error);
 

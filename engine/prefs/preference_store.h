@@ -2,28 +2,41 @@
 // <dataDir>/prefs.sqlite3.
 //
 // Reads come from an in-memory copy loaded at open. Every Set is written
-// through at once as its own committed SQLite transaction.
+// through at once: handed to the store's writer thread, which commits it as its
+// own SQLite transaction (a few tens of microseconds later), so a write costs
+// the game no more than the hand-over and never waits on the disk or on a lock.
+// A value counts as saved once committed (WaitUntilSaved tells); a kill can
+// lose only what was not committed yet, never part of a group.
 //
 // Pragmas: journal_mode=WAL, synchronous=NORMAL. In WAL mode a commit is in the
-// -wal file (handed to the OS) before Set returns, so it survives the game
+// -wal file (handed to the OS) once committed, so it survives the game
 // crashing or being killed; only a power loss or OS crash can drop the last few
 // commits, and even then the file stays consistent. synchronous=FULL would add
-// an fsync to every Set, which can stall a frame on slow storage for no gain
-// against app crashes, so NORMAL it is.
+// an fsync to every commit for no gain against app crashes, so NORMAL it is.
 //
-// Nothing here throws or crashes on a bad save:
-// - A file that is not our database (not SQLite, corrupt, another schema) is
-//   renamed to prefs.sqlite3.damaged-<UTC yyyymmddThhmmss>[-n] with its
+// Nothing here throws, crashes or stalls a frame on a bad save:
+// - A file that is not our database (not SQLite, corrupt, another schema, a
+//   special file), or a -wal left without its database or beside an empty one,
+//   is renamed to prefs.sqlite3.damaged-<UTC yyyymmddThhmmss>[-n] with its
 //   -wal/-shm, never deleted, and a fresh store starts; one log line says so.
 // - A file we may read but not write (or a directory we cannot create files
 //   in) leaves the store in memory only, keeping whatever could be read.
+// - Another program holding the file's write lock (a second copy of the game,
+//   a backup tool): values wait in memory and are saved as soon as it lets go;
+//   one log line when the waiting starts and one when it ends. At close the
+//   store waits up to three seconds for such a lock, then logs what is lost.
 // - A failing write (disk full, file removed) keeps the value in memory and is
-//   retried with the next write; if the file vanished it is recreated from the
-//   in-memory copy. One log line per run of failures.
-// A key holds one type: reading it as the other type gives the fallback.
-// Main thread only.
+//   retried; if the file vanished it is recreated from everything written this
+//   run. One log line per run of failures.
+// The writer's log lines come out on the main thread, with the next call into
+// the store (or Poll).
+// A key holds one type. Reading a whole-valued float as an int gives that int;
+// any other read of the other type gives the fallback. Either is logged once
+// per key, for a file store.
+// Main thread only (the writer thread is the store's own).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,13 +44,17 @@
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include <sys/types.h>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+namespace prefs_file {
+class Writer;
+struct Change;
+}  // namespace prefs_file
 
 class PreferenceStore {
  public:
@@ -60,6 +77,12 @@ class PreferenceStore {
   // The file values are written to; empty when the store is in memory only.
   const std::filesystem::path& Path() const;
 
+  // Waits until every value set so far is committed (true), a write failed other than on a lock, or `limit`
+  // passed. For tests and tools; the game never waits.
+  bool WaitUntilSaved(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Writes out the log lines the writer thread left. Every Get and Set does it too.
+  void Poll() const;
+
   ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -67,25 +90,18 @@ class PreferenceStore {
   using Value = std::variant<int, float>;
 
  private:
-  PreferenceStore() = default;
-  int groupDepth_ = 0;
+  PreferenceStore();
   void Set(std::string_view key, Value value);
-  void Flush();
-  bool WritePending();
-  bool FileStillOurs() const;
-  void CloseDb();
-  bool Reopen(std::string& reason);
+  void ReportOtherKind(std::string_view key, const Value& held, const std::string& outcome) const;
 
   std::map<std::string, Value, std::less<>> values_;
   std::filesystem::path path_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  // The file db_ has open, to notice it being deleted or replaced underneath us.
-  dev_t fileDev_ = 0;
-  ino_t fileIno_ = 0;
-  // Keys whose latest value is not yet committed.
-  std::set<std::string, std::less<>> pending_;
-  bool failing_ = false;
+  std::unique_ptr<prefs_file::Writer> writer_;
+  int groupDepth_ = 0;
+  // The open group's changes, handed over whole when it ends; slots are reused.
+  std::vector<prefs_file::Change> group_;
+  std::size_t groupCount_ = 0;
+  mutable std::set<std::string, std::less<>> otherKindReported_;
 };
 
 }  // namespace engine

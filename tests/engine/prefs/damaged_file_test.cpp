@@ -72,5 +72,18 @@ TEST(MoveDamagedAside, ReportsAMissingFile) {
   EXPECT_FALSE(error.empty());
 }
 
+// A log whose database is gone still moves, under the name the database would have had.
+TEST(MoveDamagedAside, MovesCompanionsLeftWithoutTheirFile) {
+  ScratchDir dir;
+  const std::filesystem::path file = dir.Path() / "prefs.sqlite3";
+  Touch(dir.Path() / "prefs.sqlite3-wal", "wal");
+  std::string error;
+  const std::filesystem::path moved = MoveDamagedAside(file, kWhen, error);
+  ASSERT_FALSE(moved.empty()) << error;
+  EXPECT_FALSE(std::filesystem::exists(moved));
+  EXPECT_EQ(Read(moved.string() + "-wal"), "wal");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.sqlite3-wal"));
+}
+
 }  // namespace
 }  // namespace engine::prefs_file

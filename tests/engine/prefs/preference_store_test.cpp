@@ -1,18 +1,25 @@
 #include "engine/prefs/preference_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -183,6 +190,16 @@ TEST_F(PreferenceStoreTest, ReadingWithTheOtherTypeGivesTheFallbackAlsoAfterReop
   EXPECT_EQ(store->GetFloat("switched"), 2.5f);
 }
 
+// The game installs its new store before the old one closes: the new one must read all the old one has set.
+TEST_F(PreferenceStoreTest, AStoreOpenedBesideOneStillWritingReadsEverythingItSet) {
+  auto first = PreferenceStore::Open(DataDir());
+  for (int i = 0; i < 300; ++i) first->SetInt("key" + std::to_string(i), i);
+  first->SetInt("level", 9);
+  auto second = PreferenceStore::Open(DataDir());
+  EXPECT_EQ(second->GetInt("level"), 9);
+  EXPECT_EQ(second->GetInt("key299"), 299);
+}
+
 TEST_F(PreferenceStoreTest, LatestWriteWinsAcrossReopen) {
   {
     auto store = PreferenceStore::Open(DataDir());
@@ -199,6 +216,7 @@ TEST_F(PreferenceStoreTest, NanStaysNan) {
   EXPECT_TRUE(std::isnan(store->GetFloat("broken")));
 }
 
+// Saved means committed: a kill -9 right after loses none of it.
 TEST_F(PreferenceStoreTest, WritesAreCommittedWithoutACleanShutdown) {
   const int code = RunInChild([this] {
     auto store = PreferenceStore::Open(DataDir()).release();  // never closed
@@ -206,9 +224,11 @@ TEST_F(PreferenceStoreTest, WritesAreCommittedWithoutACleanShutdown) {
     store->SetInt("money", 1200);
     store->SetFloat("maxScore", 98.25f);
     store->SetInt("level", 8);
+    if (!store->WaitUntilSaved()) return 3;
+    raise(SIGKILL);
     return 0;
   });
-  ASSERT_EQ(code, 0);
+  ASSERT_EQ(code, 128 + SIGKILL);
   std::filesystem::path wal = File();
   wal += "-wal";
   EXPECT_GT(std::filesystem::file_size(wal), 0u) << "the child should have left its commits in the WAL";
@@ -226,6 +246,7 @@ TEST_F(PreferenceStoreTest, AGroupOfWritesIsCommittedWholeOrNotAtAll) {
     const int code = RunInChild([this, killedInside] {
       auto store = PreferenceStore::Open(DataDir()).release();  // never closed
       store->SetInt("money", 100);
+      if (!store->WaitUntilSaved()) return 3;
       store->BeginGroup();
       store->SetInt("money", 250);
       store->BeginGroup();  // groups nest: only the outermost commits
@@ -233,51 +254,104 @@ TEST_F(PreferenceStoreTest, AGroupOfWritesIsCommittedWholeOrNotAtAll) {
       store->EndGroup();
       if (store->GetInt("money") != 250) return 2;  // reads see the group at once
       if (!killedInside) store->EndGroup();
+      if (!store->WaitUntilSaved()) return 3;
+      raise(SIGKILL);
       return 0;
     });
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(code, 128 + SIGKILL);
     auto store = PreferenceStore::Open(DataDir());
     EXPECT_EQ(store->GetInt("money"), killedInside ? 100 : 250);
     EXPECT_EQ(store->HasKey("pending"), !killedInside);
   }
 }
 
-TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
+// Our store as a kill -9 leaves it: its last commits only in the -wal, never folded into the database.
+void MakeKilledStore(const std::filesystem::path& file) {
+  const int code = RunInChild([&file] {
+    auto store = PreferenceStore::Open(file.parent_path()).release();  // never closed
+    for (const char* key : {"level", "money", "Attempt"}) store->SetInt(key, 3);
+    if (!store->WaitUntilSaved()) return 3;
+    raise(SIGKILL);
+    return 0;
+  });
+  ASSERT_EQ(code, 128 + SIGKILL);
+  ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 0u);
+}
+
+// The names files were set aside under, each without its -wal/-shm/-journal.
+std::set<std::string> DamagedStems(const std::filesystem::path& dir) {
+  std::set<std::string> stems;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (!name.starts_with("prefs.sqlite3.damaged-")) continue;
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+      if (name.ends_with(suffix)) name.resize(name.size() - std::strlen(suffix));
+    stems.insert((dir / name).string());
+  }
+  return stems;
+}
+
+// Every way the store's file can be found damaged, unusable or odd at start: what is not ours is set aside as it
+// was (never deleted, never read into the store) with one log line, and a fresh store starts; what is ours is
+// read as far as it can be, with one line for what was not.
+TEST_F(PreferenceStoreTest, DamagedStoresAreSetAsideAndAFreshStoreStarts) {
+  using Path = std::filesystem::path;
   struct Case {
     const char* what;
-    std::function<void(const std::filesystem::path&)> make;
+    std::function<void(const Path&)> make;
+    // Suffixes of the store's name ("" the database itself) that must be set aside as they were; none: kept.
+    std::vector<std::string> setAside = {""};
+    // For a store that is kept: what it must read. Lines: what the open and these reads log.
+    std::function<void(const PreferenceStore&)> check = nullptr;
+    int lines = 1;
+  };
+  auto ourStore = [](const Path& file, int keys) {
+    auto store = PreferenceStore::Open(file.parent_path());
+    for (int i = 0; i < keys; ++i) store->SetInt("key" + std::to_string(i), i);
   };
   const std::vector<Case> cases = {
       {"random bytes",
-       [](const std::filesystem::path& file) {
+       [](const Path& file) {
          std::mt19937 rng(1234);
          std::string bytes(5000, '\0');
          for (char& b : bytes) b = static_cast<char>(rng());
          Write(file, bytes);
        }},
-      {"a few bytes", [](const std::filesystem::path& file) { Write(file, "level=3\n"); }},
+      {"a few bytes", [](const Path& file) { Write(file, "level=3\n"); }},
+      {"truncated",
+       [&](const Path& file) {
+         ourStore(file, 400);
+         std::string bytes = Read(file);
+         ASSERT_GT(bytes.size(), 3u * 4096u);
+         bytes.resize(bytes.size() / 2 + 100);
+         Write(file, bytes);
+       }},
+      {"flipped header bytes",
+       [&](const Path& file) {
+         ourStore(file, 5);
+         std::string bytes = Read(file);
+         for (std::size_t i = 16; i < 24; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+         Write(file, bytes);
+       }},
       {"SQLite file of another program",
-       [](const std::filesystem::path& file) {
+       [](const Path& file) {
          RunSql(file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
        }},
       {"prefs table with other columns",
-       [](const std::filesystem::path& file) {
+       [](const Path& file) {
          RunSql(file, "CREATE TABLE prefs (name TEXT, number INTEGER); INSERT INTO prefs VALUES ('level', 3);");
        }},
       {"prefs table without a unique key",
-       [](const std::filesystem::path& file) {
+       [](const Path& file) {
          RunSql(file, "CREATE TABLE prefs (key TEXT, kind TEXT, value); INSERT INTO prefs VALUES ('level','int',3);");
        }},
       {"another program's application_id",
-       [](const std::filesystem::path& file) {
+       [](const Path& file) {
          RunSql(file, "PRAGMA application_id=77; CREATE TABLE prefs (key TEXT PRIMARY KEY, kind TEXT, value);");
        }},
       {"our store with corrupt pages",
-       [](const std::filesystem::path& file) {
-         {
-           auto store = PreferenceStore::Open(file.parent_path());
-           for (int i = 0; i < 400; ++i) store->SetInt("key" + std::to_string(i), i);
-         }
+       [&](const Path& file) {
+         ourStore(file, 400);
          std::string bytes = Read(file);
          ASSERT_GT(bytes.size(), 8192u);
          for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i * 31);
@@ -286,7 +360,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
       // The keys are the table's b-tree keys: a byte flipped in one leaves the pages whole but the keys out of
       // order, which only a full integrity check sees; read as it is, "TIMElevel" would silently be gone.
       {"our store with a key flipped out of order",
-       [](const std::filesystem::path& file) {
+       [](const Path& file) {
          {
            auto store = PreferenceStore::Open(file.parent_path());
            for (const char* key : {"Attempt", "SIZElevel", "TIMElevel", "level", "money"}) store->SetInt(key, 3);
@@ -297,47 +371,106 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          bytes[at] = 'z';
          Write(file, bytes);
        }},
+      // A -wal holds commits of some database; beside no database, or an empty one, it is no fresh store's.
+      {"a write-ahead log without its database",
+       [](const Path& file) {
+         MakeKilledStore(file);
+         std::filesystem::remove(file);
+       },
+       {"-wal", "-shm"}},
+      {"a write-ahead log beside an empty database",
+       [](const Path& file) {
+         MakeKilledStore(file);
+         std::filesystem::resize_file(file, 0);
+       },
+       {"", "-wal", "-shm"}},
+      // A FIFO would block the first read for good: it is moved, not read.
+      {"a FIFO named as the store",
+       [](const Path& file) {
+         std::filesystem::create_directories(file.parent_path());
+         ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+       }},
+      {"a directory named as the store",
+       [](const Path& file) {
+         std::filesystem::create_directories(file);
+         Write(file / "level", "3");
+       }},
+      // Ours, with rows whose value is of the other kind than the key is read as: a whole float still counts
+      // for an int key; nothing else is guessed at. Each is said once.
+      {"rows of the wrong kind",
+       [&](const Path& file) {
+         ourStore(file, 1);
+         RunSql(file,
+                "INSERT INTO prefs VALUES ('level', 'float', 3.0), ('TIMElevel', 'float', 2.5),"
+                " ('money', 'int', 120.0), ('Attempt', 'int', 2.5), ('maxScore', 'int', 7),"
+                " ('lastFillValue', 'float', 4);");
+       },
+       {},
+       [](const PreferenceStore& store) {
+         for (int twice = 0; twice < 2; ++twice) {
+           EXPECT_EQ(store.GetInt("level"), 3);
+           EXPECT_EQ(store.GetInt("TIMElevel", -1), -1);
+           EXPECT_EQ(store.GetInt("money"), 120);
+           EXPECT_FALSE(store.HasKey("Attempt"));
+           EXPECT_EQ(store.GetFloat("maxScore", 1.5f), 1.5f);
+           EXPECT_EQ(store.GetFloat("lastFillValue"), 4.0f);
+           EXPECT_EQ(store.GetInt("key0", -1), 0);
+         }
+       },
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir scratch;
-    const std::filesystem::path dir = scratch.Path() / "data";
-    const std::filesystem::path file = dir / "prefs.sqlite3";
+    const Path dir = scratch.Path() / "data";
+    const Path file = dir / "prefs.sqlite3";
     c.make(file);
-    const std::string original = Read(file);
+    if (::testing::Test::HasFatalFailure()) return;
+    std::vector<std::string> originals;
+    std::vector<std::filesystem::file_type> types;
+    for (const std::string& suffix : c.setAside) {
+      types.push_back(std::filesystem::symlink_status(file.string() + suffix).type());
+      originals.push_back(types.back() == std::filesystem::file_type::regular ? Read(file.string() + suffix) : "");
+    }
     log::Clear();
 
     auto store = PreferenceStore::Open(dir);
-
-    const std::vector<std::filesystem::path> copies = DamagedCopies(dir);
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_TRUE(Read(copies[0]) == original) << "the old bytes must survive untouched";
     EXPECT_EQ(store->Path(), file);
+
+    if (c.setAside.empty()) {
+      EXPECT_TRUE(DamagedStems(dir).empty());
+      c.check(*store);
+      EXPECT_EQ(PrefsLogLines(), c.lines) << PrefsLog();
+      EXPECT_NE(PrefsLog().find(file.string()), std::string::npos) << PrefsLog();
+      store->SetInt("level", 5);
+      store.reset();
+      log::Clear();
+      EXPECT_EQ(PreferenceStore::Open(dir)->GetInt("level"), 5);
+      EXPECT_EQ(PrefsLog().find("'level'"), std::string::npos) << "written back as an int\n" << PrefsLog();
+      continue;
+    }
+    const std::set<std::string> stems = DamagedStems(dir);
+    ASSERT_EQ(stems.size(), 1u);
+    const std::string stem = *stems.begin();
+    for (std::size_t i = 0; i < c.setAside.size(); ++i) {
+      const std::string copy = stem + c.setAside[i];
+      SCOPED_TRACE(copy);
+      ASSERT_EQ(std::filesystem::symlink_status(copy).type(), types[i]) << "set aside as it was, not read";
+      if (types[i] == std::filesystem::file_type::regular) {
+        EXPECT_TRUE(Read(copy) == originals[i]) << "the old bytes must survive untouched";
+      }
+    }
     EXPECT_FALSE(store->HasKey("level"));
     EXPECT_FALSE(store->HasKey("key1"));
     ASSERT_EQ(PrefsLogLines(), 1) << PrefsLog();
     EXPECT_NE(PrefsLog().find(file.string()), std::string::npos) << PrefsLog();
-    EXPECT_NE(PrefsLog().find(copies[0].string()), std::string::npos) << PrefsLog();
+    EXPECT_NE(PrefsLog().find(stem), std::string::npos) << PrefsLog();
 
     store->SetInt("level", 4);
     store.reset();
     EXPECT_EQ(PreferenceStore::Open(dir)->GetInt("level"), 4);
-    EXPECT_EQ(DamagedCopies(dir).size(), 1u) << "the fresh store must be accepted on the next start";
+    EXPECT_EQ(DamagedStems(dir).size(), 1u) << "the fresh store must be accepted on the next start";
   }
-}
-
-// A special file under the store's name (a FIFO, say) must not hang the start: it is set aside like a damaged one.
-TEST_F(PreferenceStoreTest, ASpecialFileUnderTheStoresNameIsSetAside) {
-  std::filesystem::create_directories(DataDir());
-  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
-  auto store = PreferenceStore::Open(DataDir());
-  const std::vector<std::filesystem::path> copies = DamagedCopies(DataDir());
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_TRUE(std::filesystem::is_fifo(copies[0])) << "the FIFO itself was moved, not read";
-  EXPECT_TRUE(std::filesystem::is_regular_file(File()) || !std::filesystem::exists(File()));
-  store->SetInt("level", 2);
-  store.reset();
-  EXPECT_EQ(PreferenceStore::Open(DataDir())->GetInt("level"), 2);
 }
 
 TEST_F(PreferenceStoreTest, DamagedFileTakesItsWalAndShmAlong) {
@@ -449,6 +582,7 @@ TEST_F(PreferenceStoreTest, FileRemovedWhileRunningIsRecreatedWithEverything) {
   log::Clear();
 
   store->SetInt("money", 40);
+  EXPECT_TRUE(store->WaitUntilSaved());
 
   EXPECT_EQ(PrefsLogLines(), 1) << PrefsLog();
   store.reset();
@@ -467,6 +601,7 @@ TEST_F(PreferenceStoreTest, FailingWritesKeepValuesAndAreRetried) {
 
   store->SetInt("money", 40);
   store->SetFloat("maxScore", 2.5f);
+  EXPECT_FALSE(store->WaitUntilSaved());
   EXPECT_EQ(store->GetInt("money"), 40);
   EXPECT_EQ(store->GetFloat("maxScore"), 2.5f);
   EXPECT_EQ(PrefsLogLines(), 1) << "one line per run of failures, not per write\n" << PrefsLog();
@@ -479,6 +614,129 @@ TEST_F(PreferenceStoreTest, FailingWritesKeepValuesAndAreRetried) {
   EXPECT_EQ(reopened->GetInt("money"), 40);
   EXPECT_EQ(reopened->GetFloat("maxScore"), 2.5f);
   EXPECT_EQ(reopened->GetInt("usingIndex"), 2);
+}
+
+// Another program holding the store's write lock, from a process of its own, until Release.
+class LockHolder {
+ public:
+  LockHolder(const std::filesystem::path& file, const char* begin) {
+    int ready[2], release[2];
+    if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(release[1]);
+      sqlite3* db = nullptr;
+      char locked = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+      if (write(ready[1], &locked, 1) != 1) _exit(1);
+      char c;
+      while (read(release[0], &c, 1) > 0) {
+      }
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    release_ = release[1];
+    char locked = 0;
+    locked_ = read(ready[0], &locked, 1) == 1 && locked;
+    close(ready[0]);
+  }
+  ~LockHolder() { Release(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  bool Locked() const { return locked_; }
+  void Release() {
+    if (release_ < 0) return;
+    close(release_);
+    release_ = -1;
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool locked_ = false;
+};
+
+// A second copy of the game or a backup tool holding the lock must not stall the game: every write returns at
+// once (the bound is generous, a write that waited for the lock would take its whole busy timeout), the values
+// wait in memory, and all of them, groups whole, are saved once the lock goes. One line when the waiting starts,
+// one when it ends.
+TEST_F(PreferenceStoreTest, AStoreLockedByAnotherProgramNeverHoldsUpAWrite) {
+  using Clock = std::chrono::steady_clock;
+  for (const char* begin : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+    SCOPED_TRACE(begin);
+    std::filesystem::remove_all(DataDir());
+    { PreferenceStore::Open(DataDir())->SetInt("level", 1); }
+    LockHolder holder(File(), begin);
+    ASSERT_TRUE(holder.Locked());
+    log::Clear();
+
+    auto store = PreferenceStore::Open(DataDir());
+    EXPECT_EQ(store->Path(), File()) << "a locked store still opens for writing";
+    EXPECT_EQ(store->GetInt("level"), 1);
+    Clock::duration slowest{};
+    auto timed = [&slowest](const std::function<void()>& call) {
+      const Clock::time_point start = Clock::now();
+      call();
+      slowest = std::max(slowest, Clock::now() - start);
+    };
+    int frame = 0;
+    int lastGroup = 0;
+    for (const Clock::time_point until = Clock::now() + std::chrono::seconds(2); Clock::now() < until; ++frame) {
+      timed([&] { store->SetInt("money", frame); });
+      timed([&] { store->SetFloat("maxScore", static_cast<float>(frame) * 0.5f); });
+      if (frame % 50 == 0) {
+        timed([&] {
+          store->BeginGroup();
+          store->SetInt("level", frame);
+          store->SetInt("pendingReward", frame + 1);
+          store->EndGroup();
+        });
+        lastGroup = frame;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(PrefsLog().find("is locked by another program"), std::string::npos) << PrefsLog();
+    holder.Release();
+    timed([&] { store->SetInt("usingIndex", 2); });
+    EXPECT_TRUE(store->WaitUntilSaved());
+    EXPECT_LT(slowest, std::chrono::milliseconds(50))
+        << "slowest write " << std::chrono::duration<double, std::milli>(slowest).count() << " ms";
+    EXPECT_EQ(PrefsLogLines(), 2) << PrefsLog();
+    EXPECT_NE(PrefsLog().find("is free again"), std::string::npos) << PrefsLog();
+
+    store.reset();
+    auto reopened = PreferenceStore::Open(DataDir());
+    EXPECT_EQ(reopened->GetInt("money"), frame - 1);
+    EXPECT_EQ(reopened->GetFloat("maxScore"), static_cast<float>(frame - 1) * 0.5f);
+    EXPECT_EQ(reopened->GetInt("level"), lastGroup);
+    EXPECT_EQ(reopened->GetInt("pendingReward"), lastGroup + 1);
+    EXPECT_EQ(reopened->GetInt("usingIndex"), 2);
+    EXPECT_EQ(PrefsLogLines(), 2) << PrefsLog();
+  }
+}
+
+// A game closed while the lock lasts waits a little for it, then says which values are lost; the file keeps
+// what it had.
+TEST_F(PreferenceStoreTest, ClosingWhileLockedWaitsAWhileThenSaysWhatIsLost) {
+  { PreferenceStore::Open(DataDir())->SetInt("level", 1); }
+  LockHolder holder(File(), "BEGIN EXCLUSIVE");
+  ASSERT_TRUE(holder.Locked());
+  log::Clear();
+  auto store = PreferenceStore::Open(DataDir());
+  store->SetInt("level", 2);
+  store->SetInt("money", 5);
+  store.reset();
+  EXPECT_EQ(PrefsLogLines(), 2) << PrefsLog();
+  EXPECT_NE(PrefsLog().find("2 values not saved"), std::string::npos) << PrefsLog();
+  EXPECT_NE(PrefsLog().find("'level', 'money'"), std::string::npos) << PrefsLog();
+  holder.Release();
+  EXPECT_EQ(PreferenceStore::Open(DataDir())->GetInt("level"), 1);
 }
 
 }  // namespace
