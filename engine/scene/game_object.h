@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -52,21 +51,15 @@ class GameObject : public Tracked {
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      // Nothing derives from a final type: comparing the exact type is enough, and much cheaper than a cast.
-      if constexpr (std::is_final_v<T>) {
-        if (typeid(*c) == typeid(T) && !c->pendingDestroy_) return static_cast<T*>(c.get());
-      } else if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) {
-        return t;
-      }
-    }
+    for (const auto& c : components_)
+      if (!c->pendingDestroy_ && c->Is<T>()) return c->As<T>();
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) out.push_back(t);
+      if (!c->pendingDestroy_ && c->Is<T>()) out.push_back(c->As<T>());
     return out;
   }
   // Depth first, this object first; skips inactive objects unless asked not to.

@@ -15,6 +15,11 @@ const std::string& Contact::OtherTag() const {
   return otherObject ? otherObject->tag : kNone;
 }
 
+std::size_t detail::NextBaseIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 void Component::SetEnabled(bool enabled) {
@@ -50,7 +55,9 @@ void GameObject::SetActive(bool active) {
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   assert(component && !component->owner_ && "component already belongs to an object");
   Component& c = *component;
+  assert(typeid(c) == c.Class().Type() && "a component class derives from another without Cloneable<>");
   c.owner_ = this;
+  c.class_ = &c.Class();
   components_.push_back(std::move(component));
   scene_->ComponentAdded(c);
   return c;
@@ -97,7 +104,8 @@ GameObject& Scene::CopyHierarchy(const GameObject& original, Transform* parent, 
     std::unique_ptr<Component> clone = c->Clone();
     map.Add(c.get(), clone.get());
     clone->owner_ = &copy;
-    if (auto* b = dynamic_cast<Behaviour*>(clone.get())) behaviours_.push_back(b);
+    clone->class_ = &clone->Class();
+    if (auto* b = clone->As<Behaviour>()) behaviours_.push_back(b);
     copy.components_.push_back(std::move(clone));
   }
   for (const Transform* child : original.transform().Children()) CopyHierarchy(child->gameObject(), &t, map, created);
@@ -163,14 +171,14 @@ void Scene::Deactivated(GameObject& object) {
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.enableNotified_) NotifyDisable(c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) routines_.StopAll(*b);
+    if (auto* b = c.As<Behaviour>()) routines_.StopAll(*b);
   }
 }
 
 void Scene::NotifyEnable(Component& c) {
   c.enableNotified_ = true;
   c.OnEnable();
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_) pendingStarts_.emplace_back(b);
+  if (auto* b = c.As<Behaviour>(); b && !b->started_) pendingStarts_.emplace_back(b);
 }
 
 void Scene::NotifyDisable(Component& c) {
@@ -179,7 +187,7 @@ void Scene::NotifyDisable(Component& c) {
 }
 
 void Scene::ComponentAdded(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  if (auto* b = c.As<Behaviour>()) behaviours_.push_back(b);
   GameObject& o = c.gameObject();
   if (!HooksLive() || !o.activeInHierarchy_) return;
   c.created_ = true;
@@ -255,13 +263,13 @@ void Scene::RunRoutines() { routines_.Tick(Time().time, Time().frameCount); }
 
 void Scene::SendTriggerEnter(GameObject& to, const Contact& contact) {
   for (std::size_t i = 0; i < to.components_.size() && to.activeInHierarchy_; ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(to.components_[i].get()); b && b->enabled_ && !b->pendingDestroy_)
+    if (auto* b = to.components_[i]->As<Behaviour>(); b && b->enabled_ && !b->pendingDestroy_)
       b->OnTriggerEnter(contact);
 }
 
 void Scene::SendCollisionEnter(GameObject& to, const Contact& contact) {
   for (std::size_t i = 0; i < to.components_.size() && to.activeInHierarchy_; ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(to.components_[i].get()); b && b->enabled_ && !b->pendingDestroy_)
+    if (auto* b = to.components_[i]->As<Behaviour>(); b && b->enabled_ && !b->pendingDestroy_)
       b->OnCollisionEnter(contact);
 }
 
@@ -292,7 +300,7 @@ void Scene::Teardown(GameObject& object) {
   for (GameObject* o : subtree) {
     for (const auto& c : o->components_) {
       if (hooks && c->enableNotified_) NotifyDisable(*c);
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.StopAll(*b);
+      if (auto* b = c->As<Behaviour>()) routines_.StopAll(*b);
     }
   }
   for (GameObject* o : subtree)
@@ -319,7 +327,7 @@ void Scene::FlushDestroyed() {
         if (c->enableNotified_) NotifyDisable(*c);
         if (c->created_) c->OnDestroy();
       }
-      if (auto* b = dynamic_cast<Behaviour*>(c)) routines_.StopAll(*b);
+      if (auto* b = c->As<Behaviour>()) routines_.StopAll(*b);
       c->MarkDead();
       lostComponents.push_back(&c->gameObject());
       removed = true;
