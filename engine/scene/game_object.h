@@ -6,6 +6,7 @@
 // end of the frame. Hold them across frames through Ref<GameObject>.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ class GameObject : public Tracked {
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
   bool IsPendingDestroy() const { return pendingDestroy_; }
+  // Changes whenever the object's components (added, enabled, destroyed), active flag, destroy mark or
+  // list of children change; a cache of what the hierarchy holds compares it to see whether to rebuild.
+  std::uint32_t StructureRevision() const { return structureRevision_; }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -82,7 +86,9 @@ class GameObject : public Tracked {
  private:
   friend class Scene;
   friend class Transform;
+  friend class Component;
   void OnParentChanged();
+  void StructureChanged() { ++structureRevision_; }
 
   Scene* scene_;
   Transform transform_{*this};
@@ -90,6 +96,7 @@ class GameObject : public Tracked {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
+  std::uint32_t structureRevision_ = 0;
 };
 
 // Destroys an object (with its children) or a component at the end of the frame.

@@ -25,6 +25,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (owner_) owner_->StructureChanged();
   if (owner_) owner_->scene().EnableChanged(*this);
 }
 
@@ -49,6 +50,7 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  StructureChanged();
   scene_->RefreshActivation(*this);
 }
 
@@ -59,6 +61,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   c.owner_ = this;
   c.class_ = &c.Class();
   components_.push_back(std::move(component));
+  StructureChanged();
   scene_->ComponentAdded(c);
   return c;
 }
@@ -98,6 +101,7 @@ GameObject& Scene::CopyHierarchy(const GameObject& original, Transform* parent, 
   if (parent) {
     t.parent_ = parent;
     parent->children_.push_back(&t);
+    parent->gameObject().StructureChanged();
   }
   for (const auto& c : original.components_) {
     if (c->pendingDestroy_) continue;
@@ -277,6 +281,7 @@ void Scene::Destroy(GameObject& object) {
   assert(&object.scene() == this && "object belongs to another scene");
   if (object.pendingDestroy_ || !object.IsAlive()) return;
   object.pendingDestroy_ = true;
+  object.StructureChanged();
   pendingObjects_.push_back(&object);
   if (!HooksLive()) FlushDestroyed();
 }
@@ -284,6 +289,7 @@ void Scene::Destroy(GameObject& object) {
 void Scene::Destroy(Component& component) {
   if (component.pendingDestroy_ || !component.IsAlive()) return;
   component.pendingDestroy_ = true;
+  component.gameObject().StructureChanged();
   pendingComponents_.push_back(&component);
   if (!HooksLive()) FlushDestroyed();
 }
@@ -309,6 +315,7 @@ void Scene::Teardown(GameObject& object) {
   object.transform().DetachFromParent();
   for (GameObject* o : subtree) {
     o->pendingDestroy_ = true;
+    o->StructureChanged();
     for (const auto& c : o->components_) c->MarkDead();
     o->MarkDead();
   }
@@ -344,7 +351,10 @@ void Scene::FlushDestroyed() {
   std::erase_if(behaviours_, [](Behaviour* b) { return !b->IsAlive(); });
   // Before any object is freed: the list may name objects destroyed in this flush.
   for (GameObject* o : lostComponents)
-    if (o->IsAlive()) std::erase_if(o->components_, [](const auto& c) { return !c->IsAlive(); });
+    if (o->IsAlive()) {
+      std::erase_if(o->components_, [](const auto& c) { return !c->IsAlive(); });
+      o->StructureChanged();
+    }
   std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
 }
 
