@@ -9,9 +9,12 @@
 // read has changed: the screen size or the canvas fields, a rectangle's or a
 // grid's fields, a moved rectangle, or the objects, components, active flags
 // or child order of its tree. Fields written directly are noticed too. A
-// rectangle that was only moved is placed again on its own.
+// rectangle that was only moved is placed again on its own, and an object
+// whose components, children or active flag changed has its own part of the
+// tree laid out again (its whole grid, when it is a cell).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,14 +59,21 @@ class LayoutRecord {
  private:
   friend class LayoutPass;
   struct Entry {
-    const GameObject* object;
+    GameObject* object;
     std::uint32_t revision;
+    std::uint32_t depth;          // below the canvas's object
     RectTransform* rect;          // placed by the pass
     const GridLayoutGroup* grid;  // arranged by the pass
     Rect parentRect;              // the rect was placed in
     bool gridCell;                // under a grid, which sets its place
+    bool foreign;                 // another canvas, not laid out here
   };
+  // Lays out again the part of the tree recorded at entries_[at], whose object changed, and records it anew.
+  // Answers how many entries it now has, or 0 when only a whole pass will do.
+  std::size_t RecordAgain(std::size_t at);
+
   std::vector<Entry> entries_;
+  std::vector<Entry> scratch_;
   Rect canvasRect_;
   bool valid_ = false;
 };
@@ -72,7 +82,8 @@ class LayoutRecord {
 class LayoutPass {
  public:
   // `record`, when given, is filled with what the pass visits.
-  static void Node(GameObject& object, const Rect& parentRect, LayoutRecord* record, bool gridCell = false);
+  static void Node(GameObject& object, const Rect& parentRect, std::vector<LayoutRecord::Entry>* record,
+                   bool gridCell = false, std::uint32_t depth = 0);
 };
 
 }  // namespace detail

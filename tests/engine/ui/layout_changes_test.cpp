@@ -121,6 +121,22 @@ TEST_F(LayoutChangesTest, AReparentedElementIsPlacedInItsNewParent) {
   ExpectRect(l.ScreenRect(), {100, 100}, {500, 300});
 }
 
+TEST_F(LayoutChangesTest, AChangedPartAndALaterChangeInTheSameFrameAreBothSeen) {
+  engine::GameObject& other = Box("other", canvas.gameObject(), {600, 1000}, {200, 100});
+  Frame();
+  panel.SetActive(false);  // hidden panels are still laid out, ready to be shown
+  RectOf(panel).sizeDelta = {200, 100};
+  RectOf(other).sizeDelta = {300, 100};
+  Frame();
+  ExpectRect(RectOf(bar).ScreenRect(), {100, 180}, {300, 200});
+  ExpectRect(RectOf(other).ScreenRect(), {600, 1000}, {900, 1100});
+
+  panel.SetActive(true);
+  RectOf(other).anchoredPosition = {0, 0};
+  Frame();
+  ExpectRect(RectOf(other).ScreenRect(), {0, 0}, {300, 100});
+}
+
 TEST_F(LayoutChangesTest, ADestroyedElementLeavesTheRestInPlace) {
   engine::Destroy(bar);
   scene.FlushDestroyed();
