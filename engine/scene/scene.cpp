@@ -25,8 +25,9 @@ Transform& Component::transform() const { return owner_->transform(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (owner_) owner_->StructureChanged();
-  if (owner_) owner_->scene().EnableChanged(*this);
+  if (!owner_) return;
+  owner_->StructureChanged();
+  owner_->scene().EnableChanged(*this);
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
