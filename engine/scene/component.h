@@ -14,8 +14,12 @@
 // Hooks never run for objects that live in a template scene, nor while a scene is being built.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/scene/contact.h"
 #include "engine/scene/ref.h"
@@ -26,6 +30,42 @@ namespace engine {
 class GameObject;
 class Transform;
 class CloneMap;
+
+namespace detail {
+
+// The identity of one component class: its address. Lookups compare these
+// addresses instead of type names. Whether a class is a kind of some base is
+// asked once per pair of classes (a dynamic_cast on the first instance) and
+// remembered here.
+class ComponentClass {
+ public:
+  constexpr explicit ComponentClass(const std::type_info& type) : type_(&type) {}
+  const std::type_info& Type() const { return *type_; }
+  template <class Probe>
+  bool IsA(std::size_t base, Probe&& probe) const {
+    if (base >= isA_.size()) isA_.resize(base + 1, kUnknown);
+    if (isA_[base] == kUnknown) isA_[base] = probe() ? kYes : kNo;
+    return isA_[base] == kYes;
+  }
+
+ private:
+  static constexpr signed char kUnknown = -1, kNo = 0, kYes = 1;
+  const std::type_info* type_;
+  mutable std::vector<signed char> isA_;
+};
+
+template <class T>
+constinit inline ComponentClass kComponentClass{typeid(T)};
+
+// A small dense number for every class a lookup asks about by base.
+std::size_t NextBaseIndex();
+template <class T>
+std::size_t BaseIndex() {
+  static const std::size_t index = NextBaseIndex();
+  return index;
+}
+
+}  // namespace detail
 
 class Component : public Tracked {
  public:
@@ -44,6 +84,39 @@ class Component : public Tracked {
 
   // Makes a copy for a template copy; Cloneable<> writes it.
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // The most derived class; Cloneable<> writes it.
+  virtual const detail::ComponentClass& Class() const = 0;
+
+  // Whether this component is a T (T itself or a class derived from it), without comparing type names.
+  template <class T>
+  bool Is() const {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Component>) {
+      return true;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+      return dynamic_cast<const T*>(this) != nullptr;  // an interface beside Component
+    } else {
+      const detail::ComponentClass& own = class_ ? *class_ : Class();
+      if (&own == &detail::kComponentClass<U>) return true;
+      if constexpr (std::is_final_v<U>) {
+        return false;
+      } else {
+        return own.IsA(detail::BaseIndex<U>(), [this] { return dynamic_cast<const U*>(this) != nullptr; });
+      }
+    }
+  }
+  // This component as a T, or nullptr.
+  template <class T>
+  T* As() {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return Is<T>() ? static_cast<T*>(this) : nullptr;
+    else
+      return dynamic_cast<T*>(this);
+  }
+  template <class T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
   // After a whole hierarchy was copied: point references into the original hierarchy at the copies.
   virtual void RemapReferences(const CloneMap&) {}
 
@@ -57,6 +130,7 @@ class Component : public Tracked {
   friend class Scene;
   friend class GameObject;
   GameObject* owner_ = nullptr;
+  const detail::ComponentClass* class_ = nullptr;  // Class(), kept when the component is attached
   bool enabled_ = true;
   bool created_ = false;
   bool enableNotified_ = false;
@@ -113,6 +187,7 @@ class Cloneable : public Base {
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+  const detail::ComponentClass& Class() const override { return detail::kComponentClass<Derived>; }
 };
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 // end of the frame. Hold them across frames through Ref<GameObject>.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -42,6 +42,9 @@ class GameObject : public Tracked {
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
   bool IsPendingDestroy() const { return pendingDestroy_; }
+  // Changes whenever the object's components (added, enabled, destroyed), active flag, destroy mark or
+  // list of children change; a cache of what the hierarchy holds compares it to see whether to rebuild.
+  std::uint32_t StructureRevision() const { return structureRevision_; }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -52,21 +55,15 @@ class GameObject : public Tracked {
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      // Nothing derives from a final type: comparing the exact type is enough, and much cheaper than a cast.
-      if constexpr (std::is_final_v<T>) {
-        if (typeid(*c) == typeid(T) && !c->pendingDestroy_) return static_cast<T*>(c.get());
-      } else if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) {
-        return t;
-      }
-    }
+    for (const auto& c : components_)
+      if (!c->pendingDestroy_ && c->Is<T>()) return c->As<T>();
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) out.push_back(t);
+      if (!c->pendingDestroy_ && c->Is<T>()) out.push_back(c->As<T>());
     return out;
   }
   // Depth first, this object first; skips inactive objects unless asked not to.
@@ -89,7 +86,9 @@ class GameObject : public Tracked {
  private:
   friend class Scene;
   friend class Transform;
+  friend class Component;
   void OnParentChanged();
+  void StructureChanged() { ++structureRevision_; }
 
   Scene* scene_;
   Transform transform_{*this};
@@ -97,6 +96,7 @@ class GameObject : public Tracked {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
+  std::uint32_t structureRevision_ = 0;
 };
 
 // Destroys an object (with its children) or a component at the end of the frame.

@@ -15,12 +15,19 @@ const std::string& Contact::OtherTag() const {
   return otherObject ? otherObject->tag : kNone;
 }
 
+std::size_t detail::NextBaseIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (owner_) owner_->scene().EnableChanged(*this);
+  if (!owner_) return;
+  owner_->StructureChanged();
+  owner_->scene().EnableChanged(*this);
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
@@ -44,14 +51,18 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  StructureChanged();
   scene_->RefreshActivation(*this);
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   assert(component && !component->owner_ && "component already belongs to an object");
   Component& c = *component;
+  assert(typeid(c) == c.Class().Type() && "a component class derives from another without Cloneable<>");
   c.owner_ = this;
+  c.class_ = &c.Class();
   components_.push_back(std::move(component));
+  StructureChanged();
   scene_->ComponentAdded(c);
   return c;
 }
@@ -91,13 +102,15 @@ GameObject& Scene::CopyHierarchy(const GameObject& original, Transform* parent, 
   if (parent) {
     t.parent_ = parent;
     parent->children_.push_back(&t);
+    parent->gameObject().StructureChanged();
   }
   for (const auto& c : original.components_) {
     if (c->pendingDestroy_) continue;
     std::unique_ptr<Component> clone = c->Clone();
     map.Add(c.get(), clone.get());
     clone->owner_ = &copy;
-    if (auto* b = dynamic_cast<Behaviour*>(clone.get())) behaviours_.push_back(b);
+    clone->class_ = &clone->Class();
+    if (auto* b = clone->As<Behaviour>()) behaviours_.push_back(b);
     copy.components_.push_back(std::move(clone));
   }
   for (const Transform* child : original.transform().Children()) CopyHierarchy(child->gameObject(), &t, map, created);
@@ -163,14 +176,14 @@ void Scene::Deactivated(GameObject& object) {
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.enableNotified_) NotifyDisable(c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) routines_.StopAll(*b);
+    if (auto* b = c.As<Behaviour>()) routines_.StopAll(*b);
   }
 }
 
 void Scene::NotifyEnable(Component& c) {
   c.enableNotified_ = true;
   c.OnEnable();
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_) pendingStarts_.emplace_back(b);
+  if (auto* b = c.As<Behaviour>(); b && !b->started_) pendingStarts_.emplace_back(b);
 }
 
 void Scene::NotifyDisable(Component& c) {
@@ -179,7 +192,7 @@ void Scene::NotifyDisable(Component& c) {
 }
 
 void Scene::ComponentAdded(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  if (auto* b = c.As<Behaviour>()) behaviours_.push_back(b);
   GameObject& o = c.gameObject();
   if (!HooksLive() || !o.activeInHierarchy_) return;
   c.created_ = true;
@@ -255,13 +268,13 @@ void Scene::RunRoutines() { routines_.Tick(Time().time, Time().frameCount); }
 
 void Scene::SendTriggerEnter(GameObject& to, const Contact& contact) {
   for (std::size_t i = 0; i < to.components_.size() && to.activeInHierarchy_; ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(to.components_[i].get()); b && b->enabled_ && !b->pendingDestroy_)
+    if (auto* b = to.components_[i]->As<Behaviour>(); b && b->enabled_ && !b->pendingDestroy_)
       b->OnTriggerEnter(contact);
 }
 
 void Scene::SendCollisionEnter(GameObject& to, const Contact& contact) {
   for (std::size_t i = 0; i < to.components_.size() && to.activeInHierarchy_; ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(to.components_[i].get()); b && b->enabled_ && !b->pendingDestroy_)
+    if (auto* b = to.components_[i]->As<Behaviour>(); b && b->enabled_ && !b->pendingDestroy_)
       b->OnCollisionEnter(contact);
 }
 
@@ -269,6 +282,7 @@ void Scene::Destroy(GameObject& object) {
   assert(&object.scene() == this && "object belongs to another scene");
   if (object.pendingDestroy_ || !object.IsAlive()) return;
   object.pendingDestroy_ = true;
+  object.StructureChanged();
   pendingObjects_.push_back(&object);
   if (!HooksLive()) FlushDestroyed();
 }
@@ -276,6 +290,7 @@ void Scene::Destroy(GameObject& object) {
 void Scene::Destroy(Component& component) {
   if (component.pendingDestroy_ || !component.IsAlive()) return;
   component.pendingDestroy_ = true;
+  component.gameObject().StructureChanged();
   pendingComponents_.push_back(&component);
   if (!HooksLive()) FlushDestroyed();
 }
@@ -292,7 +307,7 @@ void Scene::Teardown(GameObject& object) {
   for (GameObject* o : subtree) {
     for (const auto& c : o->components_) {
       if (hooks && c->enableNotified_) NotifyDisable(*c);
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.StopAll(*b);
+      if (auto* b = c->As<Behaviour>()) routines_.StopAll(*b);
     }
   }
   for (GameObject* o : subtree)
@@ -301,6 +316,7 @@ void Scene::Teardown(GameObject& object) {
   object.transform().DetachFromParent();
   for (GameObject* o : subtree) {
     o->pendingDestroy_ = true;
+    o->StructureChanged();
     for (const auto& c : o->components_) c->MarkDead();
     o->MarkDead();
   }
@@ -319,7 +335,7 @@ void Scene::FlushDestroyed() {
         if (c->enableNotified_) NotifyDisable(*c);
         if (c->created_) c->OnDestroy();
       }
-      if (auto* b = dynamic_cast<Behaviour*>(c)) routines_.StopAll(*b);
+      if (auto* b = c->As<Behaviour>()) routines_.StopAll(*b);
       c->MarkDead();
       lostComponents.push_back(&c->gameObject());
       removed = true;
@@ -336,7 +352,10 @@ void Scene::FlushDestroyed() {
   std::erase_if(behaviours_, [](Behaviour* b) { return !b->IsAlive(); });
   // Before any object is freed: the list may name objects destroyed in this flush.
   for (GameObject* o : lostComponents)
-    if (o->IsAlive()) std::erase_if(o->components_, [](const auto& c) { return !c->IsAlive(); });
+    if (o->IsAlive()) {
+      std::erase_if(o->components_, [](const auto& c) { return !c->IsAlive(); });
+      o->StructureChanged();
+    }
   std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
 }
 

@@ -119,6 +119,7 @@ void Transform::DetachFromParent() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  parent_->gameObject().StructureChanged();
   parent_ = nullptr;
 }
 
@@ -131,7 +132,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const glm::vec3 worldScale = LossyScale();
   DetachFromParent();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    parent_->gameObject().StructureChanged();
+  }
   if (worldPositionStays) {
     if (parent_) {
       const glm::vec3 ps = parent_->LossyScale();
@@ -177,6 +181,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   siblings.insert(siblings.begin() + static_cast<long>(std::min(index, siblings.size())), this);
+  parent_->gameObject().StructureChanged();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

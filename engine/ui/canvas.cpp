@@ -6,18 +6,64 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 
 namespace engine::ui {
 namespace {
 
-// Enabled canvases in the order they were enabled. Refs, so a canvas that goes
-// without its OnDisable (never happens in a live scene) reads as empty.
-std::vector<Ref<Canvas>>& Registry() {
-  static std::vector<Ref<Canvas>> canvases;
-  return canvases;
-}
+// The enabled canvases of one scene in the order they were enabled, and the draw order made from them.
+// Refs, so a canvas that goes without its OnDisable (never happens in a live scene) reads as empty.
+class CanvasRegistry {
+ public:
+  explicit CanvasRegistry(Scene&) {}
+
+  void Add(Canvas& canvas) {
+    Remove(canvas);
+    enabled_.emplace_back(&canvas);
+  }
+  void Remove(const Canvas& canvas) {
+    std::erase_if(enabled_, [&canvas](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+    stale_ = true;
+  }
+
+  const std::vector<Canvas*>& DrawOrder() {
+    if (stale_ || Changed()) Sort();
+    return ordered_;
+  }
+
+ private:
+  // A steady frame finds the same canvases, all still there, with the sortOrders they were sorted by.
+  bool Changed() const {
+    if (ordered_.size() != enabled_.size()) return true;  // one was left out: look again
+    for (const Ref<Canvas>& ref : enabled_)
+      if (const Canvas* c = ref.Get(); !c || !c->IsActiveAndEnabled()) return true;
+    for (std::size_t i = 0; i < ordered_.size(); ++i)
+      if (ordered_[i]->sortOrder != sortOrders_[i]) return true;
+    return false;
+  }
+
+  // Stable by sortOrder; an insertion sort, as there are few canvases and it needs no buffer.
+  void Sort() {
+    ordered_.clear();
+    for (const Ref<Canvas>& ref : enabled_) {
+      Canvas* c = ref.Get();
+      if (!c || !c->IsActiveAndEnabled()) continue;
+      auto at = ordered_.end();
+      while (at != ordered_.begin() && (*(at - 1))->sortOrder > c->sortOrder) --at;
+      ordered_.insert(at, c);
+    }
+    sortOrders_.clear();
+    for (const Canvas* c : ordered_) sortOrders_.push_back(c->sortOrder);
+    stale_ = false;
+  }
+
+  std::vector<Ref<Canvas>> enabled_;
+  std::vector<Canvas*> ordered_;
+  std::vector<int> sortOrders_;  // of ordered_, when it was sorted
+  bool stale_ = true;
+};
 
 void CollectGraphics(const GameObject& object, std::vector<Graphic*>& out) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
@@ -59,23 +105,18 @@ Rect Canvas::LocalRect() const {
 }
 
 void Canvas::OnEnable() {
-  auto& list = Registry();
-  std::erase_if(list, [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
-  list.emplace_back(this);
+  gameObject().scene().Module<CanvasRegistry>().Add(*this);
   LayoutCanvas(*this);
 }
 
 void Canvas::OnDisable() {
-  std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
+  if (auto* registry = gameObject().scene().FindModule<CanvasRegistry>()) registry->Remove(*this);
 }
 
-std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene) {
-  std::vector<Canvas*> out;
-  for (const Ref<Canvas>& ref : Registry())
-    if (Canvas* c = ref.Get(); c && &c->gameObject().scene() == &scene && c->IsActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  return out;
+const std::vector<Canvas*>& CanvasesInDrawOrder(const Scene& scene) {
+  static const std::vector<Canvas*> kNone;
+  auto* registry = scene.FindModule<CanvasRegistry>();
+  return registry ? registry->DrawOrder() : kNone;
 }
 
 std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas) {

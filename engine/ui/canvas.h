@@ -26,6 +26,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect.h"
 
 namespace engine {
@@ -55,13 +56,17 @@ class Canvas final : public Cloneable<Canvas, Component> {
   void OnDisable() override;
 
  private:
+  friend void LayoutCanvas(Canvas& canvas);
+  friend void LayoutSubtree(GameObject& root);
   mutable bool warned_ = false;
+  detail::LayoutRecord layout_;
 };
 
 class Graphic;
 
-// The enabled canvases of a scene, active in the hierarchy, bottom first.
-std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene);
+// The enabled canvases of a scene, active in the hierarchy, bottom first. Kept between calls and sorted
+// again only when a canvas comes, goes or changes its sortOrder; valid until then.
+const std::vector<Canvas*>& CanvasesInDrawOrder(const Scene& scene);
 // The active, enabled graphics of a canvas's tree, bottom first: parents before their children,
 // earlier siblings before later ones (hierarchy order). Another canvas's tree is left out.
 std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas);

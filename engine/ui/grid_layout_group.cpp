@@ -27,6 +27,8 @@ int Fitting(float available, float cell, float gap) {
 void GridLayoutGroup::Arrange() { LayoutSubtree(gameObject()); }
 
 void GridLayoutGroup::SetCellFields(glm::vec2 area) {
+  arranged_ = true;
+  arrangedWith_ = CurrentFields();
   std::vector<RectTransform*> cells;
   for (Transform* child : transform().Children()) {
     GameObject& c = child->gameObject();

@@ -4,7 +4,8 @@
 // (Horizontal: along a row first), in child order; children that are inactive
 // (SetActive(false)) or have no RectTransform take no cell. The grid sets each
 // cell's anchors, size and anchoredPosition; the pass that arranges is every
-// layout pass over the grid (layout.h), or Arrange() at once. The grid object's
+// layout pass over the grid (layout.h: after its fields, its area or its
+// children changed), or Arrange() at once. The grid object's
 // own RectTransform is the area: the cell block is placed inside its padding by
 // childAlignment.
 //
@@ -21,7 +22,8 @@
 namespace engine::ui {
 
 namespace detail {
-void LayoutNode(GameObject& object, const Rect& parentRect);
+class LayoutPass;
+class LayoutRecord;
 }  // namespace detail
 
 struct Padding {
@@ -29,6 +31,7 @@ struct Padding {
   float right = 0.0f;
   float top = 0.0f;
   float bottom = 0.0f;
+  bool operator==(const Padding&) const = default;
 };
 
 class GridLayoutGroup final : public Cloneable<GridLayoutGroup, Component> {
@@ -53,10 +56,29 @@ class GridLayoutGroup final : public Cloneable<GridLayoutGroup, Component> {
   void OnEnable() override { Arrange(); }
 
  private:
-  friend void detail::LayoutNode(GameObject& object, const Rect& parentRect);
+  friend class detail::LayoutPass;
+  friend class detail::LayoutRecord;
+  struct Fields {
+    glm::vec2 cellSize, spacing;
+    Padding padding;
+    Corner startCorner;
+    Axis startAxis;
+    Alignment childAlignment;
+    Constraint constraint;
+    int constraintCount;
+    bool operator==(const Fields&) const = default;
+  };
+  Fields CurrentFields() const {
+    return {cellSize, spacing, padding, startCorner, startAxis, childAlignment, constraint, constraintCount};
+  }
   // Sets the cells' anchors, size and place in an area of this size.
   void SetCellFields(glm::vec2 area);
+  // Whether the fields are those the last arrangement used.
+  bool ArrangedAsIs() const { return arranged_ && CurrentFields() == arrangedWith_; }
+
   bool warned_ = false;
+  bool arranged_ = false;
+  Fields arrangedWith_{};
 };
 
 }  // namespace engine::ui

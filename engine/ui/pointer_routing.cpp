@@ -80,7 +80,7 @@ void Up(const Scene& scene, glm::vec2 point, bool mayClick = true) {
 }  // namespace
 
 GameObject* Raycast(const Scene& scene, glm::vec2 screenPoint) {
-  const std::vector<Canvas*> canvases = CanvasesInDrawOrder(scene);
+  const std::vector<Canvas*>& canvases = CanvasesInDrawOrder(scene);
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
     if ((*c)->renderMode != RenderMode::ScreenSpace) continue;
     const std::vector<Graphic*> graphics = GraphicsInDrawOrder(**c);

@@ -45,6 +45,7 @@ Rect RectTransform::Place(const Rect& parent) {
   const Placement placement = Compute(*this, parent);
   lastPlaced_ = glm::vec3(placement.pivotAt, current.z);
   placed_ = true;
+  laidOut_ = CurrentFields();
   if (lastPlaced_ != current) t.SetLocalPosition(lastPlaced_);
   return placement.rect;
 }

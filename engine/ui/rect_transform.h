@@ -10,14 +10,18 @@
 //
 // Layout() writes the resulting local position (x, y; z is kept) into the
 // object's Transform; rotation and scale stay the game's. Layout runs on its
-// own for a whole canvas every frame (see layout.h), when the element is
-// enabled, and after the Set* helpers below; after writing the fields directly
-// call Layout() when the new place is needed at once. Moving the Transform
+// own for a whole canvas in the frame after anything in it changed (see
+// layout.h), when the element is enabled, and after the Set* helpers below;
+// after writing the fields directly call Layout() when the new place is needed
+// at once. Moving the Transform
 // after a layout (Transform::SetPosition, a tween) is folded into
 // anchoredPosition by the next layout, so the element stays where it was put.
 //
 // On a canvas's own object the canvas drives the Transform; LocalRect() is the canvas rectangle.
 #pragma once
+
+#include <bit>
+#include <cstdint>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -28,8 +32,8 @@
 namespace engine::ui {
 
 namespace detail {
-// The layout pass (layout.cpp): hands each rectangle its parent's rectangle on the way down.
-void LayoutNode(GameObject& object, const Rect& parentRect);
+class LayoutPass;
+class LayoutRecord;
 }  // namespace detail
 
 class RectTransform final : public Cloneable<RectTransform, Component> {
@@ -61,14 +65,32 @@ class RectTransform final : public Cloneable<RectTransform, Component> {
   void OnEnable() override { Layout(); }
 
  private:
-  friend void detail::LayoutNode(GameObject& object, const Rect& parentRect);
+  friend class detail::LayoutPass;
+  friend class detail::LayoutRecord;
   friend class GridLayoutGroup;  // drives its cells: their moves are not kept
+  struct Fields {
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+  };
+  Fields CurrentFields() const { return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}; }
   // Writes the local position inside `parent` and answers the own rectangle;
   // folds in any move of the Transform since the last write.
   Rect Place(const Rect& parent);
+  // Whether the fields and the Transform's local position are as the last Place left them. Compared bit for
+  // bit: cheaper than float compares, and a zero of the other sign only costs a layout pass.
+  bool LaidOutAsIs(const glm::vec3& localPosition) const {
+    return placed_ && Bits(glm::vec2(localPosition)) == Bits(glm::vec2(lastPlaced_)) &&
+           std::bit_cast<std::uint32_t>(localPosition.z) == std::bit_cast<std::uint32_t>(lastPlaced_.z) && SameFields();
+  }
+  bool SameFields() const {
+    return ((Bits(anchoredPosition) ^ Bits(laidOut_.anchoredPosition)) | (Bits(sizeDelta) ^ Bits(laidOut_.sizeDelta)) |
+            (Bits(anchorMin) ^ Bits(laidOut_.anchorMin)) | (Bits(anchorMax) ^ Bits(laidOut_.anchorMax)) |
+            (Bits(pivot) ^ Bits(laidOut_.pivot))) == 0;
+  }
+  static std::uint64_t Bits(glm::vec2 v) { return std::bit_cast<std::uint64_t>(v); }
 
   bool placed_ = false;
   glm::vec3 lastPlaced_{0.0f};
+  Fields laidOut_{};  // the fields the last Place used
 };
 
 }  // namespace engine::ui

@@ -174,7 +174,7 @@ DrawList BuildDrawList(const Scene& scene) {
   ui::UpdateLayout(scene);
   DrawList list;
   Builder builder(list);
-  const std::vector<ui::Canvas*> canvases = ui::CanvasesInDrawOrder(scene);
+  const std::vector<ui::Canvas*>& canvases = ui::CanvasesInDrawOrder(scene);
   const Camera* camera = Camera::Main(scene);
   for (const ui::Canvas* canvas : canvases) {
     if (canvas->renderMode != ui::RenderMode::WorldSpace) continue;

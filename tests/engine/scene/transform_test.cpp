@@ -93,4 +93,52 @@ TEST_F(TransformTest, ActivationFollowsTheNewParent) {
   EXPECT_TRUE(child.ActiveInHierarchy());
 }
 
+// World matrices are kept until something above changes: each case reads every matrix first, so a stale one
+// would show.
+TEST_F(TransformTest, CachedWorldMatricesFollowEveryChangeAbove) {
+  engine::GameObject& tip = scene.CreateObject("tip");
+  child.transform().SetParent(&parent.transform(), false);
+  tip.transform().SetParent(&child.transform(), false);
+  child.transform().SetLocalPosition({0, 1, 0});
+  tip.transform().SetLocalPosition({0, 0, 1});
+  const auto tipAt = [&] { return glm::vec3(tip.transform().LocalToWorld()[3]); };
+  ExpectNear(tipAt(), {0, 1, 1});
+
+  parent.transform().SetLocalPosition({5, 0, 0});
+  ExpectNear(tipAt(), {5, 1, 1});
+
+  // The middle one is read alone, then the top moves again: the tip must not keep the first move.
+  ExpectNear(child.transform().Position(), {5, 1, 0});
+  parent.transform().SetLocalScale(glm::vec3(2.0f));
+  ExpectNear(tipAt(), {5, 2, 2});
+  parent.transform().SetLocalEulerAngles({0, 90, 0});
+  ExpectNear(tipAt(), {7, 2, 0});
+
+  // Moved back under the scene root and then under another, already read parent.
+  engine::GameObject& other = scene.CreateObject("other");
+  other.transform().SetLocalPosition({0, 0, -10});
+  ExpectNear(other.transform().Position(), {0, 0, -10});
+  child.transform().SetParent(nullptr, false);
+  ExpectNear(tipAt(), {0, 1, 1});
+  child.transform().SetParent(&other.transform(), false);
+  ExpectNear(tipAt(), {0, 1, -9});
+  other.transform().SetLocalPosition({0, 0, 0});
+  ExpectNear(tipAt(), {0, 1, 1});
+}
+
+TEST_F(TransformTest, ACopyTakesTheMatrixOfWhereItIsPut) {
+  engine::Scene templates("templates", -1, engine::Scene::Kind::Templates);
+  engine::GameObject& original = templates.CreateObject("original");
+  engine::GameObject& part = templates.CreateObject("part", &original.transform());
+  part.transform().SetLocalPosition({1, 0, 0});
+  ExpectNear(part.transform().Position(), {1, 0, 0});
+
+  parent.transform().SetLocalPosition({0, 3, 0});
+  ExpectNear(parent.transform().Position(), {0, 3, 0});
+  engine::GameObject& copy = scene.Instantiate(original, &parent.transform());
+  ExpectNear(copy.transform().Find("part")->Position(), {1, 3, 0});
+  parent.transform().SetLocalPosition({0, 0, 0});
+  ExpectNear(copy.transform().Find("part")->Position(), {1, 0, 0});
+}
+
 }  // namespace
