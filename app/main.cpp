@@ -13,6 +13,7 @@
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/input/scripted_source.h"
+#include "engine/prefs/prefs.h"
 #include "game/bot/autoplay.h"
 
 namespace {
@@ -80,6 +81,7 @@ int RunHeadless(app::GameSession& session, const app::Options& options) {
   session.Runtime().Start(0);
   session.Runtime().RunFrames(frames);
   session.Runtime().SetDrawHook(nullptr);
+  engine::prefs::Store().WaitUntilSaved();  // the state line reports what is on disk
   std::printf("%s\n", session.State().dump().c_str());
   return display ? SaveScreenshot(*display, options) : 0;
 }
@@ -120,7 +122,10 @@ int RunWindowed(app::GameSession& session, const app::Options& options, Combined
     display->Present();
   }
   session.Runtime().SetDrawHook(nullptr);
-  if (bounded) std::printf("%s\n", session.State().dump().c_str());
+  if (bounded) {
+    engine::prefs::Store().WaitUntilSaved();
+    std::printf("%s\n", session.State().dump().c_str());
+  }
   return SaveScreenshot(*display, options);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/anim/anim_update.h"
 #include "engine/nav/nav_update.h"
 #include "engine/physics/physics_step.h"
+#include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/pointer_routing.h"
 
@@ -77,6 +78,7 @@ void Runtime::Frame(float realElapsed) {
     scene->FlushDestroyed();
   }
   scenes_.ApplyPendingLoad();
+  prefs::Store().Poll();  // the store's writer thread leaves its log lines for the main thread
   if (measure_) costs_.total = MicrosSince(frameStart);
 }
 
