@@ -19,7 +19,7 @@ namespace {
 // Per thread, so the audio and driver threads do not count against a frame; static TLS needs no allocation.
 thread_local long long t_count = 0;
 
-// Set by the first reset when HOPSHOT_ALLOC_BREAK is set, so set-up allocations do not reach the breakpoint.
+// Set by a reset when HOPSHOT_ALLOC_BREAK is set, so set-up allocations do not reach the breakpoint.
 bool g_break = false;
 
 void Count() {
@@ -49,6 +49,7 @@ void ResetAllocCount() {
   }();
   g_break = wanted;
 }
+void StopAllocBreak() { g_break = false; }
 long long AllocCount() { return t_count; }
 __attribute__((noinline)) void OnCountedAlloc() { asm volatile(""); }
 

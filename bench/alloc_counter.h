@@ -6,7 +6,7 @@
 //   const long long made = bench::AllocCount();
 //
 // To see where one is made: set HOPSHOT_ALLOC_BREAK=1 and break on bench::OnCountedAlloc in a debugger; it is
-// reached for every allocation after the first reset.
+// reached for every allocation between a reset and the next StopAllocBreak.
 #pragma once
 
 namespace bench {
@@ -14,6 +14,8 @@ namespace bench {
 void ResetAllocCount();
 // Allocations by this thread since its last reset.
 long long AllocCount();
+// Ends the stretch a reset began in which allocations reach OnCountedAlloc.
+void StopAllocBreak();
 // A place for the breakpoint.
 void OnCountedAlloc();
 

@@ -5,7 +5,7 @@
 // Run: build/test/bench/frame_alloc_bench [level build index] [pickups]   (default: the first level, its own pickups)
 // With a pickup count, the level's field is widened and filled with a grid of that many starting pickups.
 // To see where an allocation is made: HOPSHOT_ALLOC_BREAK=1 gdb --args <the command>, then
-// `break bench::OnCountedAlloc` and `run` (it stops at every allocation after the first measured frame began).
+// `break bench::OnCountedAlloc` and `run` (it stops at every allocation of a measured frame).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -114,12 +114,15 @@ int main(int argc, char** argv) {
       bench::ResetAllocCount();
       runtime.Frame();
       const long long all = bench::AllocCount();
+      bench::StopAllocBreak();
       out.bot.push_back(bot.allocs);
       out.rest.push_back(all - bot.allocs);
     }
   };
   PhaseFigures first, second;
+  std::fprintf(stderr, "frame_alloc_bench: first phase\n");
   measure("first", first);
+  std::fprintf(stderr, "frame_alloc_bench: second phase\n");
   measure("second", second);
   std::printf("frame_alloc_bench: level %d (%s), %s pickups, %d warm-up frames, then up to %d measured per phase\n",
               buildIndex, level.name.c_str(), pickups >= 0 ? std::to_string(pickups).c_str() : "its own", kWarmUpFrames,

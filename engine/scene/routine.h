@@ -25,12 +25,16 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/core/block_pool.h"
 
 namespace engine {
 
@@ -41,10 +45,57 @@ struct WaitSeconds {
   float seconds;
 };
 struct NextFrame {};
+
+// A move-only bool() kept in a pooled block: a routine waits on one every few frames, and a std::function
+// would go to the heap for any capture larger than two pointers.
+class Predicate {
+ public:
+  Predicate() = default;
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Predicate>>>
+  Predicate(F&& f)
+      : object_(new (pool::Allocate(sizeof(std::decay_t<F>))) std::decay_t<F>(std::forward<F>(f))),
+        ops_(&kOps<std::decay_t<F>>) {}
+  Predicate(Predicate&& other) noexcept
+      : object_(std::exchange(other.object_, nullptr)), ops_(std::exchange(other.ops_, nullptr)) {}
+  Predicate& operator=(Predicate&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      object_ = std::exchange(other.object_, nullptr);
+      ops_ = std::exchange(other.ops_, nullptr);
+    }
+    return *this;
+  }
+  Predicate(const Predicate&) = delete;
+  ~Predicate() { Reset(); }
+
+  explicit operator bool() const { return ops_ != nullptr; }
+  bool operator()() const { return ops_->call(object_); }
+
+ private:
+  struct Ops {
+    bool (*call)(void*);
+    void (*destroy)(void*);
+  };
+  template <class F>
+  static constexpr Ops kOps{[](void* f) { return static_cast<bool>((*static_cast<F*>(f))()); },
+                            [](void* f) {
+                              static_cast<F*>(f)->~F();
+                              pool::Free(f, sizeof(F));
+                            }};
+  void Reset() {
+    if (ops_) ops_->destroy(object_);
+    object_ = nullptr;
+    ops_ = nullptr;
+  }
+
+  void* object_ = nullptr;
+  const Ops* ops_ = nullptr;
+};
+
 struct WaitUntil {
-  template <class Predicate>
-  explicit WaitUntil(Predicate&& predicate) : ready(std::forward<Predicate>(predicate)) {}
-  std::function<bool()> ready;
+  template <class F>
+  explicit WaitUntil(F&& predicate) : ready(std::forward<F>(predicate)) {}
+  Predicate ready;
 };
 
 class RoutineHandle;
@@ -95,6 +146,9 @@ namespace detail {
 using Wait = std::variant<std::monostate, WaitSeconds, NextFrame, WaitUntil, WaitRoutine>;
 
 struct RoutineState {
+  static void* operator new(std::size_t size) { return pool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
+
   std::uint64_t id = 0;
   Routine::Handle handle;
   Behaviour* owner = nullptr;
@@ -118,6 +172,10 @@ struct WaitAwaiter {
 }  // namespace detail
 
 struct Routine::promise_type {
+  // Coroutine frames come from the pool: a scene starts routines all the time (one per pickup collected).
+  static void* operator new(std::size_t size) { return pool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
+
   detail::RoutineState* state = nullptr;
 
   Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -161,7 +219,7 @@ class RoutineScheduler {
   bool IsDue(const detail::RoutineState& s, double now, long long frame) const;
   void Compact();
 
-  std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+  std::vector<std::unique_ptr<detail::RoutineState>> routines_;
   bool ticking_ = false;
 };
 

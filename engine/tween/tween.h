@@ -114,6 +114,9 @@ namespace detail {
 // What a tween does to its value.
 class Driver {
  public:
+  // Drivers come from the pool: a tween is made for nearly every pickup collected.
+  static void* operator new(std::size_t size) { return pool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
   virtual ~Driver() = default;
   // Once, when the tween starts; `from` is the value given with From, if any.
   virtual void Begin(const Value* from) = 0;
