@@ -28,13 +28,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
-#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/core/block_pool.h"
+#include "engine/core/pooled_function.h"
 
 namespace engine {
 
@@ -46,56 +45,10 @@ struct WaitSeconds {
 };
 struct NextFrame {};
 
-// A move-only bool() kept in a pooled block: a routine waits on one every few frames, and a std::function
-// would go to the heap for any capture larger than two pointers.
-class Predicate {
- public:
-  Predicate() = default;
-  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Predicate>>>
-  Predicate(F&& f)
-      : object_(new (pool::Allocate(sizeof(std::decay_t<F>))) std::decay_t<F>(std::forward<F>(f))),
-        ops_(&kOps<std::decay_t<F>>) {}
-  Predicate(Predicate&& other) noexcept
-      : object_(std::exchange(other.object_, nullptr)), ops_(std::exchange(other.ops_, nullptr)) {}
-  Predicate& operator=(Predicate&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      object_ = std::exchange(other.object_, nullptr);
-      ops_ = std::exchange(other.ops_, nullptr);
-    }
-    return *this;
-  }
-  Predicate(const Predicate&) = delete;
-  ~Predicate() { Reset(); }
-
-  explicit operator bool() const { return ops_ != nullptr; }
-  bool operator()() const { return ops_->call(object_); }
-
- private:
-  struct Ops {
-    bool (*call)(void*);
-    void (*destroy)(void*);
-  };
-  template <class F>
-  static constexpr Ops kOps{[](void* f) { return static_cast<bool>((*static_cast<F*>(f))()); },
-                            [](void* f) {
-                              static_cast<F*>(f)->~F();
-                              pool::Free(f, sizeof(F));
-                            }};
-  void Reset() {
-    if (ops_) ops_->destroy(object_);
-    object_ = nullptr;
-    ops_ = nullptr;
-  }
-
-  void* object_ = nullptr;
-  const Ops* ops_ = nullptr;
-};
-
 struct WaitUntil {
   template <class F>
   explicit WaitUntil(F&& predicate) : ready(std::forward<F>(predicate)) {}
-  Predicate ready;
+  PooledFunction<bool()> ready;
 };
 
 class RoutineHandle;

@@ -33,8 +33,8 @@ glm::vec3 Turn(const glm::vec3& dir, float degrees) {
 // Offsets from the resting value; the caller adds them to what it shakes. The last offset is exactly zero.
 class ShakeDriver final : public detail::Driver {
  public:
-  using Capture = std::function<void()>;
-  using Apply = std::function<void(const glm::vec3& offset)>;
+  using Capture = PooledFunction<void()>;
+  using Apply = PooledFunction<void(const glm::vec3& offset)>;
 
   ShakeDriver(const ShakeParams& params, Capture capture, Apply apply)
       : params_(params), capture_(std::move(capture)), apply_(std::move(apply)) {}

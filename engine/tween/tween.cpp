@@ -17,11 +17,11 @@ namespace {
 // 60 frames of 1/60f must finish a 1 s tween, never 61.
 constexpr double kEpsilon = 1e-6;
 
-void Call(std::function<void()>& callback) {
+void Call(PooledFunction<void()>& callback) {
   if (!callback) return;
   // Out of its slot while it runs, so the callback may replace it or end its own tween without destroying the
   // function under itself; moved, not copied, as a copy of a large capture would allocate.
-  std::function<void()> running = std::move(callback);
+  PooledFunction<void()> running = std::move(callback);
   callback = nullptr;
   running();
   if (!callback) callback = std::move(running);
@@ -40,7 +40,7 @@ struct Node {
   int loops = 1;          // < 0: forever
   LoopType loopType = LoopType::Restart;
   Ease ease = kDefaultEase;
-  std::function<void()> onComplete;
+  PooledFunction<void()> onComplete;
   std::optional<Value> from;
 
   bool started = false;  // delay over, start value read
@@ -412,7 +412,7 @@ Handle& Handle::SetDelay(float seconds) {
   return *this;
 }
 
-Handle& Handle::OnComplete(std::function<void()> callback) {
+Handle& Handle::OnComplete(PooledFunction<void()> callback) {
   if (node_) node_->onComplete = std::move(callback);
   return *this;
 }
@@ -465,7 +465,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(PooledFunction<void()> callback) {
   auto* s = detail::AsSequence(*this);
   if (!s) return *this;
   auto leaf = std::allocate_shared<detail::Leaf>(pool::Allocator<detail::Leaf>());
@@ -540,7 +540,7 @@ engine::WaitUntil WaitForCompletion(Handle tween) {
 }
 
 Handle Number(const void* target, std::shared_ptr<const Liveness> life, float from, float to, float duration,
-              std::function<void(float)> onValue) {
+              PooledFunction<void(float)> onValue) {
   return To<float>(
       target, std::move(life), [from] { return from; }, std::move(onValue), to, duration);
 }
