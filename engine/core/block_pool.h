@@ -14,7 +14,7 @@ namespace detail {
 
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 1024;  // larger blocks go straight to the heap
-constexpr std::size_t kBlocksPerChunk = 32;
+constexpr std::size_t kBlocksPerChunk = 64;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
