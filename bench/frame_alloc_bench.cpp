@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "bench/alloc_counter.h"
@@ -18,6 +19,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/scene.h"
 #include "game/bot/autoplay.h"
 #include "game/core/game_data.h"
 #include "game/core/phase.h"
@@ -42,7 +44,19 @@ struct CountedBot : engine::input::Source {
 
 struct PhaseFigures {
   std::vector<long long> rest, bot;
+  std::vector<long long> steadyRest;  // frames in which the scene gained no object or component
 };
+
+// Every object and component of the active scene, to tell a frame that built something (a slot added to the
+// magazine line, an enemy turned ragdoll) from a steady one.
+void Collect(const engine::Runtime& runtime, std::unordered_set<const void*>& out) {
+  out.clear();
+  if (const engine::Scene* scene = runtime.ActiveScene())
+    for (const auto& o : scene->Objects()) {
+      out.insert(o.get());
+      for (const auto& c : o->Components()) out.insert(c.get());
+    }
+}
 
 long long Median(std::vector<long long> v) {
   if (v.empty()) return 0;
@@ -59,6 +73,8 @@ long long Sum(const std::vector<long long>& v) {
 void Print(const char* phase, const PhaseFigures& f) {
   std::printf("  %-6s %4zu frames | rest: median %lld, max %lld, total %lld | bot: median %lld, max %lld, total %lld\n",
               phase, f.rest.size(), Median(f.rest), Max(f.rest), Sum(f.rest), Median(f.bot), Max(f.bot), Sum(f.bot));
+  std::printf("         %4zu steady frames | rest: median %lld, max %lld, total %lld\n", f.steadyRest.size(),
+              Median(f.steadyRest), Max(f.steadyRest), Sum(f.steadyRest));
   for (std::size_t i = 0; i < f.rest.size(); ++i)
     if (f.rest[i] > 0) {
       std::printf("         first allocating frame: %zu frames into the measurement (%lld allocations)\n", i,
@@ -109,7 +125,9 @@ int main(int argc, char** argv) {
       ++frame;
     }
     for (int i = 0; i < kWarmUpFrames && game::CurrentPhase() == phase; ++i, ++frame) runtime.Frame();
+    std::unordered_set<const void*> before, after;
     for (int i = 0; i < kMeasuredFrames && game::CurrentPhase() == phase; ++i, ++frame) {
+      Collect(runtime, before);
       bot.allocs = 0;
       bench::ResetAllocCount();
       runtime.Frame();
@@ -117,6 +135,9 @@ int main(int argc, char** argv) {
       bench::StopAllocBreak();
       out.bot.push_back(bot.allocs);
       out.rest.push_back(all - bot.allocs);
+      Collect(runtime, after);
+      if (std::all_of(after.begin(), after.end(), [&](const void* p) { return before.contains(p); }))
+        out.steadyRest.push_back(all - bot.allocs);
     }
   };
   PhaseFigures first, second;
