@@ -31,9 +31,10 @@ struct Pools {
   std::vector<void*> chunks;  // reachable for leak checkers; never returned
 };
 
+// Never destroyed: records may be given back by other statics' destructors at exit.
 inline Pools& Get() {
-  static Pools pools;
-  return pools;
+  static Pools* pools = new Pools;
+  return *pools;
 }
 
 constexpr std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
