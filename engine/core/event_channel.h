@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -19,9 +20,9 @@ class EventChannel {
  public:
   template <auto Method, class T>
   void AddListener(T& object) {
-    listeners_.push_back({&object, &Thunk<Method, T>, nullptr});
+    Add({&object, &Thunk<Method, T>, nullptr});
   }
-  void AddListener(void (*function)(Args...)) { listeners_.push_back({nullptr, nullptr, function}); }
+  void AddListener(void (*function)(Args...)) { Add({nullptr, nullptr, function}); }
 
   // Removes the earliest matching listener; nothing happens when there is none.
   template <auto Method, class T>
@@ -30,18 +31,35 @@ class EventChannel {
   }
   void RemoveListener(void (*function)(Args...)) { Remove({nullptr, nullptr, function}); }
 
+  // Walks the list in place instead of copying it: entries are only marked while an invoke runs, and each
+  // invoke calls those added before it began and not removed before it began.
   void Invoke(Args... args) {
-    const std::vector<Listener> snapshot = listeners_;
-    for (const Listener& l : snapshot) {
-      if (l.function)
-        l.function(args...);
+    const std::uint64_t began = ++epoch_;
+    ++invoking_;
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const Entry e = entries_[i];  // a copy: listeners added meanwhile may move the list
+      if (e.added >= began || (e.removed != 0 && e.removed < began)) continue;
+      if (e.listener.function)
+        e.listener.function(args...);
       else
-        l.thunk(l.object, args...);
+        e.listener.thunk(e.listener.object, args...);
+    }
+    if (--invoking_ == 0 && pendingErase_) {
+      std::erase_if(entries_, [](const Entry& e) { return e.removed != 0; });
+      pendingErase_ = false;
     }
   }
 
-  std::size_t ListenerCount() const { return listeners_.size(); }
-  void RemoveAllListeners() { listeners_.clear(); }
+  std::size_t ListenerCount() const { return live_; }
+  void RemoveAllListeners() {
+    if (invoking_ == 0) {
+      entries_.clear();
+    } else {
+      for (Entry& e : entries_) MarkRemoved(e);
+    }
+    live_ = 0;
+  }
 
  private:
   struct Listener {
@@ -50,18 +68,44 @@ class EventChannel {
     void (*function)(Args...);
     bool operator==(const Listener&) const = default;
   };
+  struct Entry {
+    Listener listener;
+    std::uint64_t added;    // the epoch when it was added
+    std::uint64_t removed;  // 0 while registered, else the epoch when it was removed
+  };
 
   template <auto Method, class T>
   static void Thunk(void* object, Args... args) {
     (static_cast<T*>(object)->*Method)(args...);
   }
 
-  void Remove(const Listener& key) {
-    auto it = std::find(listeners_.begin(), listeners_.end(), key);
-    if (it != listeners_.end()) listeners_.erase(it);
+  void Add(const Listener& l) {
+    entries_.push_back({l, epoch_, 0});
+    ++live_;
   }
 
-  std::vector<Listener> listeners_;
+  void Remove(const Listener& key) {
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& e) { return e.removed == 0 && e.listener == key; });
+    if (it == entries_.end()) return;
+    --live_;
+    if (invoking_ == 0)
+      entries_.erase(it);
+    else
+      MarkRemoved(*it);
+  }
+
+  void MarkRemoved(Entry& e) {
+    if (e.removed != 0) return;
+    e.removed = epoch_;
+    pendingErase_ = true;
+  }
+
+  std::vector<Entry> entries_;
+  std::uint64_t epoch_ = 0;
+  std::size_t live_ = 0;
+  int invoking_ = 0;
+  bool pendingErase_ = false;
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <unordered_map>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -34,16 +33,28 @@ void Routine::promise_type::unhandled_exception() {
 
 namespace {
 
-// Every routine that has not ended, in every scene, by id.
-std::unordered_map<std::uint64_t, detail::RoutineState*>& Live() {
-  static std::unordered_map<std::uint64_t, detail::RoutineState*> live;
+// Every routine that has not ended, in every scene, in order of id. Ids only grow, so a new one goes at the
+// end; a sorted list keeps its room when routines end, where a hash map would allocate a node per routine.
+struct LiveEntry {
+  std::uint64_t id;
+  detail::RoutineState* state;
+};
+std::vector<LiveEntry>& Live() {
+  static std::vector<LiveEntry> live;
   return live;
 }
 std::uint64_t g_nextId = 1;
 
+std::vector<LiveEntry>::iterator Find(std::uint64_t id) {
+  auto& live = Live();
+  auto it =
+      std::lower_bound(live.begin(), live.end(), id, [](const LiveEntry& e, std::uint64_t v) { return e.id < v; });
+  return it != live.end() && it->id == id ? it : live.end();
+}
+
 detail::RoutineState* Lookup(const RoutineHandle& handle) {
-  auto it = Live().find(handle.Id());
-  return it == Live().end() ? nullptr : it->second;
+  auto it = Find(handle.Id());
+  return it == Live().end() ? nullptr : it->state;
 }
 
 }  // namespace
@@ -65,13 +76,14 @@ RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  auto state = std::make_shared<detail::RoutineState>();
+  auto owned = std::make_unique<detail::RoutineState>();
+  detail::RoutineState* state = owned.get();
   state->id = g_nextId++;
-  Live()[state->id] = state.get();
+  Live().push_back({state->id, state});
   state->handle = h;
   state->owner = &owner;
-  h.promise().state = state.get();
-  routines_.push_back(state);
+  h.promise().state = state;
+  routines_.push_back(std::move(owned));
   RoutineHandle handle(state->id);
   Resume(*state);
   return handle;
@@ -88,7 +100,7 @@ void RoutineScheduler::Resume(detail::RoutineState& s) {
 void RoutineScheduler::Finish(detail::RoutineState& s) {
   if (s.done) return;
   s.done = true;
-  Live().erase(s.id);
+  if (auto it = Find(s.id); it != Live().end()) Live().erase(it);
   if (s.handle) {
     s.handle.destroy();
     s.handle = {};
@@ -143,7 +155,8 @@ void RoutineScheduler::Tick(double now, long long frame) {
   ticking_ = true;
   const std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    std::shared_ptr<detail::RoutineState> s = routines_[i];  // keep alive while it runs
+    // Held by pointer: routines started meanwhile may move the list, and states are only dropped by Compact.
+    detail::RoutineState* s = routines_[i].get();
     if (s->done || !IsDue(*s, now, frame)) continue;
     Resume(*s);
   }

@@ -25,12 +25,15 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/core/block_pool.h"
+#include "engine/core/pooled_function.h"
 
 namespace engine {
 
@@ -41,10 +44,11 @@ struct WaitSeconds {
   float seconds;
 };
 struct NextFrame {};
+
 struct WaitUntil {
-  template <class Predicate>
-  explicit WaitUntil(Predicate&& predicate) : ready(std::forward<Predicate>(predicate)) {}
-  std::function<bool()> ready;
+  template <class F>
+  explicit WaitUntil(F&& predicate) : ready(std::forward<F>(predicate)) {}
+  PooledFunction<bool()> ready;
 };
 
 class RoutineHandle;
@@ -95,6 +99,9 @@ namespace detail {
 using Wait = std::variant<std::monostate, WaitSeconds, NextFrame, WaitUntil, WaitRoutine>;
 
 struct RoutineState {
+  static void* operator new(std::size_t size) { return pool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
+
   std::uint64_t id = 0;
   Routine::Handle handle;
   Behaviour* owner = nullptr;
@@ -118,6 +125,10 @@ struct WaitAwaiter {
 }  // namespace detail
 
 struct Routine::promise_type {
+  // Coroutine frames come from the pool: a scene starts routines all the time (one per pickup collected).
+  static void* operator new(std::size_t size) { return pool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
+
   detail::RoutineState* state = nullptr;
 
   Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -161,7 +172,7 @@ class RoutineScheduler {
   bool IsDue(const detail::RoutineState& s, double now, long long frame) const;
   void Compact();
 
-  std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+  std::vector<std::unique_ptr<detail::RoutineState>> routines_;
   bool ticking_ = false;
 };
 

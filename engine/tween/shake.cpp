@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 
@@ -33,8 +34,8 @@ glm::vec3 Turn(const glm::vec3& dir, float degrees) {
 // Offsets from the resting value; the caller adds them to what it shakes. The last offset is exactly zero.
 class ShakeDriver final : public detail::Driver {
  public:
-  using Capture = std::function<void()>;
-  using Apply = std::function<void(const glm::vec3& offset)>;
+  using Capture = PooledFunction<void()>;
+  using Apply = PooledFunction<void(const glm::vec3& offset)>;
 
   ShakeDriver(const ShakeParams& params, Capture capture, Apply apply)
       : params_(params), capture_(std::move(capture)), apply_(std::move(apply)) {}
@@ -46,6 +47,7 @@ class ShakeDriver final : public detail::Driver {
     // Each move heads roughly back the way the last one came, so the shake rattles about the rest point.
     glm::vec3 dir = RandomDirection();
     points_.clear();
+    points_.reserve(static_cast<std::size_t>(moves));
     for (int i = 0; i < moves; ++i) {
       if (i > 0) dir = Turn(-dir, random::Range(0.0f, randomness));
       const float fade = params_.fadeOut ? static_cast<float>(moves - i) / static_cast<float>(moves) : 1.0f;
@@ -73,7 +75,7 @@ class ShakeDriver final : public detail::Driver {
   ShakeParams params_;
   Capture capture_;
   Apply apply_;
-  std::vector<glm::vec3> points_;
+  std::vector<glm::vec3, pool::Allocator<glm::vec3>> points_;  // pooled: explosions shake things often
 };
 
 Handle Shake(Transform& t, const ShakeParams& params, ShakeDriver::Capture capture, ShakeDriver::Apply apply) {
@@ -85,7 +87,7 @@ Handle Shake(Transform& t, const ShakeParams& params, ShakeDriver::Capture captu
 }  // namespace
 
 Handle ShakePosition(Transform& t, const ShakeParams& params) {
-  auto rest = std::make_shared<glm::vec3>();
+  auto rest = std::allocate_shared<glm::vec3>(pool::Allocator<glm::vec3>());
   return Shake(
       t, params, [&t, rest] { *rest = t.LocalPosition(); },
       [&t, rest](const glm::vec3& offset) { t.SetLocalPosition(*rest + offset); });
@@ -96,7 +98,7 @@ Handle ShakeRotation(Transform& t, const ShakeParams& params) {
     glm::quat rotation;
     glm::vec3 euler;
   };
-  auto rest = std::make_shared<Rest>();
+  auto rest = std::allocate_shared<Rest>(pool::Allocator<Rest>());
   return Shake(
       t, params,
       [&t, rest] {
@@ -109,7 +111,7 @@ Handle ShakeRotation(Transform& t, const ShakeParams& params) {
 }
 
 Handle ShakeScale(Transform& t, const ShakeParams& params) {
-  auto rest = std::make_shared<glm::vec3>();
+  auto rest = std::allocate_shared<glm::vec3>(pool::Allocator<glm::vec3>());
   return Shake(
       t, params, [&t, rest] { *rest = t.LocalScale(); },
       [&t, rest](const glm::vec3& offset) { t.SetLocalScale(*rest + offset); });

@@ -13,7 +13,7 @@ namespace {
 std::shared_ptr<const Liveness> LifeOf(const Transform& t) { return t.gameObject().LifeToken(); }
 
 template <class T>
-Handle Tween(Transform& t, std::function<T()> get, std::function<void(T)> set, T end, float duration) {
+Handle Tween(Transform& t, PooledFunction<T()> get, PooledFunction<void(T)> set, T end, float duration) {
   return To<T>(&t, LifeOf(t), std::move(get), std::move(set), end, duration);
 }
 
@@ -36,7 +36,8 @@ class LookDriver final : public detail::Driver {
 
 class JumpDriver final : public detail::Driver {
  public:
-  JumpDriver(std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 end, float height, int count)
+  JumpDriver(PooledFunction<glm::vec3()> get, PooledFunction<void(glm::vec3)> set, glm::vec3 end, float height,
+             int count)
       : get_(std::move(get)), set_(std::move(set)), end_(end), height_(height), count_(std::max(0, count)) {}
   void Begin(const Value* from) override { start_ = from ? detail::StartValue<glm::vec3>(*from, get_()) : get_(); }
   void Show(float eased) override {
@@ -48,15 +49,15 @@ class JumpDriver final : public detail::Driver {
   }
 
  private:
-  std::function<glm::vec3()> get_;
-  std::function<void(glm::vec3)> set_;
+  PooledFunction<glm::vec3()> get_;
+  PooledFunction<void(glm::vec3)> set_;
   glm::vec3 end_;
   float height_;
   int count_;
   glm::vec3 start_{0.0f};
 };
 
-Handle Jump(Transform& t, std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 end,
+Handle Jump(Transform& t, PooledFunction<glm::vec3()> get, PooledFunction<void(glm::vec3)> set, glm::vec3 end,
             float jumpHeight, int jumpCount, float duration) {
   return detail::Play(&t, LifeOf(t), duration,
                       std::make_unique<JumpDriver>(std::move(get), std::move(set), end, jumpHeight, jumpCount));

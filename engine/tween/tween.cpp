@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 #include "engine/scene/transform.h"
 
@@ -16,11 +17,14 @@ namespace {
 // 60 frames of 1/60f must finish a 1 s tween, never 61.
 constexpr double kEpsilon = 1e-6;
 
-void Call(const std::function<void()>& callback) {
+void Call(PooledFunction<void()>& callback) {
   if (!callback) return;
-  // The callback may end its own tween, which must not destroy the function while it runs.
-  std::function<void()> copy = callback;
-  copy();
+  // Out of its slot while it runs, so the callback may replace it or end its own tween without destroying the
+  // function under itself; moved, not copied, as a copy of a large capture would allocate.
+  PooledFunction<void()> running = std::move(callback);
+  callback = nullptr;
+  running();
+  if (!callback) callback = std::move(running);
 }
 
 }  // namespace
@@ -36,7 +40,7 @@ struct Node {
   int loops = 1;          // < 0: forever
   LoopType loopType = LoopType::Restart;
   Ease ease = kDefaultEase;
-  std::function<void()> onComplete;
+  PooledFunction<void()> onComplete;
   std::optional<Value> from;
 
   bool started = false;  // delay over, start value read
@@ -287,7 +291,9 @@ struct SequenceNode final : Node {
 
 struct Registry {
   std::vector<std::shared_ptr<Node>> roots;
+  std::vector<std::shared_ptr<Node>> ended;  // kept, so ending tweens does not allocate
   int busy = 0;
+  bool releasing = false;
 };
 
 Registry& Reg() {
@@ -296,15 +302,23 @@ Registry& Reg() {
 }
 
 void Compact() {
-  std::vector<std::shared_ptr<Node>> ended;
-  std::erase_if(Reg().roots, [&](const std::shared_ptr<Node>& n) {
+  Registry& r = Reg();
+  std::erase_if(r.roots, [&](const std::shared_ptr<Node>& n) {
     if (n->owned) return true;
     if (n->Active()) return false;
-    ended.push_back(n);
+    r.ended.push_back(n);
     return true;
   });
-  // After the erase: releasing runs destructors of captured state, which may call back in here.
-  for (const auto& n : ended) n->Release();
+  // After the erase: releasing runs destructors of captured state, which may call back in here. Such a nested
+  // call only adds to the list; this one releases all of it.
+  if (r.releasing) return;
+  r.releasing = true;
+  for (std::size_t i = 0; i < r.ended.size(); ++i) {
+    const std::shared_ptr<Node> n = r.ended[i];  // a nested call may move the list
+    n->Release();
+  }
+  r.ended.clear();
+  r.releasing = false;
 }
 
 // Callbacks may kill, complete or make tweens at any time; the list only shrinks once nothing runs.
@@ -357,7 +371,7 @@ bool Adopt(SequenceNode& seq, const Handle& tween) {
 }  // namespace
 
 Handle Play(const void* target, std::shared_ptr<const Liveness> life, float duration, std::unique_ptr<Driver> driver) {
-  auto leaf = std::make_shared<Leaf>();
+  auto leaf = std::allocate_shared<Leaf>(pool::Allocator<Leaf>());
   leaf->target = target;
   leaf->life = std::move(life);
   leaf->duration = std::max(0.0f, duration);
@@ -398,7 +412,7 @@ Handle& Handle::SetDelay(float seconds) {
   return *this;
 }
 
-Handle& Handle::OnComplete(std::function<void()> callback) {
+Handle& Handle::OnComplete(PooledFunction<void()> callback) {
   if (node_) node_->onComplete = std::move(callback);
   return *this;
 }
@@ -451,17 +465,17 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(PooledFunction<void()> callback) {
   auto* s = detail::AsSequence(*this);
   if (!s) return *this;
-  auto leaf = std::make_shared<detail::Leaf>();
+  auto leaf = std::allocate_shared<detail::Leaf>(pool::Allocator<detail::Leaf>());
   leaf->onComplete = std::move(callback);
   if (detail::Adopt(*s, Handle(leaf))) s->entries.push_back({detail::SequenceNode::Place::Callback, 0.0, leaf});
   return *this;
 }
 
 Sequence NewSequence(const void* target, std::shared_ptr<const Liveness> life) {
-  auto seq = std::make_shared<detail::SequenceNode>();
+  auto seq = std::allocate_shared<detail::SequenceNode>(pool::Allocator<detail::SequenceNode>());
   seq->target = target;
   seq->life = std::move(life);
   Reg().roots.push_back(seq);
@@ -526,7 +540,7 @@ engine::WaitUntil WaitForCompletion(Handle tween) {
 }
 
 Handle Number(const void* target, std::shared_ptr<const Liveness> life, float from, float to, float duration,
-              std::function<void(float)> onValue) {
+              PooledFunction<void(float)> onValue) {
   return To<float>(
       target, std::move(life), [from] { return from; }, std::move(onValue), to, duration);
 }

@@ -19,7 +19,6 @@
 
 #include <cassert>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -30,6 +29,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/block_pool.h"
+#include "engine/core/pooled_function.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
 #include "engine/tween/ease.h"
@@ -60,7 +61,7 @@ class Handle {
 
   Handle& SetEase(Ease ease);
   Handle& SetDelay(float seconds);
-  Handle& OnComplete(std::function<void()> callback);
+  Handle& OnComplete(PooledFunction<void()> callback);
   // Starts from `start` instead of the current value, once the delay is over. A rotation also takes Euler degrees.
   Handle& From(Value start);
   // loops < 0: forever. OnComplete runs after the last loop.
@@ -87,7 +88,7 @@ class Sequence : public Handle {
   Sequence& Join(Handle tween);
   Sequence& Insert(float atSeconds, Handle tween);
   Sequence& AppendInterval(float seconds);
-  Sequence& AppendCallback(std::function<void()> callback);
+  Sequence& AppendCallback(PooledFunction<void()> callback);
 
   Handle AsHandle() const { return *this; }
 
@@ -114,6 +115,9 @@ namespace detail {
 // What a tween does to its value.
 class Driver {
  public:
+  // Drivers come from the pool: a tween is made for nearly every pickup collected.
+  static void* operator new(std::size_t size) { return pool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { pool::Free(p, size); }
   virtual ~Driver() = default;
   // Once, when the tween starts; `from` is the value given with From, if any.
   virtual void Begin(const Value* from) = 0;
@@ -144,14 +148,14 @@ glm::quat StartValue<glm::quat>(const Value& from, const glm::quat& current);
 template <class T>
 class ValueDriver final : public Driver {
  public:
-  ValueDriver(std::function<T()> get, std::function<void(T)> set, T end)
+  ValueDriver(PooledFunction<T()> get, PooledFunction<void(T)> set, T end)
       : get_(std::move(get)), set_(std::move(set)), end_(end) {}
   void Begin(const Value* from) override { start_ = from ? StartValue<T>(*from, get_()) : get_(); }
   void Show(float eased) override { set_(Lerp(start_, end_, eased)); }
 
  private:
-  std::function<T()> get_;
-  std::function<void(T)> set_;
+  PooledFunction<T()> get_;
+  PooledFunction<void(T)> set_;
   T end_;
   T start_{};
 };
@@ -160,8 +164,8 @@ class ValueDriver final : public Driver {
 
 // Tweens any value through a getter and setter (colours, fill amounts, anything a component exposes).
 template <class T>
-Handle To(const void* target, std::shared_ptr<const Liveness> life, std::type_identity_t<std::function<T()>> get,
-          std::type_identity_t<std::function<void(T)>> set, T end, float duration) {
+Handle To(const void* target, std::shared_ptr<const Liveness> life, std::type_identity_t<PooledFunction<T()>> get,
+          std::type_identity_t<PooledFunction<void(T)>> set, T end, float duration) {
   static_assert(std::is_constructible_v<Value, T>, "tweens handle float, vec2, vec3, vec4 and quat values");
   return detail::Play(target, std::move(life), duration,
                       std::make_unique<detail::ValueDriver<T>>(std::move(get), std::move(set), end));
@@ -169,6 +173,6 @@ Handle To(const void* target, std::shared_ptr<const Liveness> life, std::type_id
 
 // A plain number from `from` to `to`, handed to onValue every frame.
 Handle Number(const void* target, std::shared_ptr<const Liveness> life, float from, float to, float duration,
-              std::function<void(float)> onValue);
+              PooledFunction<void(float)> onValue);
 
 }  // namespace engine::tween

@@ -32,7 +32,9 @@ std::optional<Aim> ChooseAim() {
   const glm::vec3 from = Flat(hero->transform().Position());
   const PickupDisplay* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  std::vector<glm::vec3> locked;
+  // Kept between calls, so steering does not allocate once it has seen the field (main thread only).
+  static std::vector<glm::vec3> locked;
+  locked.clear();
   // The level controller's list of the field's pickups: the same objects a search by tag would find, without
   // asking every object of the scene for its components each frame.
   const LevelDisplay* level = LevelDisplay::instance.Get();

@@ -106,7 +106,9 @@ void LineSystem::PlaceBullet(PickupDisplay& bullet) {
   if (auto* body = bullet.gameObject().GetComponent<engine::physics::Rigidbody>()) engine::Destroy(*body);
   // A riding bullet touches nothing that cares, and hundreds of colliders dragged along every step cost more than
   // the rest of the physics: switched off until the bullet is fired.
-  for (auto* collider : bullet.gameObject().GetComponents<engine::physics::Collider>()) collider->SetEnabled(false);
+  // Walked in place: a list of them would be allocated for every bullet collected.
+  for (const auto& component : bullet.gameObject().Components())
+    if (auto* collider = dynamic_cast<engine::physics::Collider*>(component.get())) collider->SetEnabled(false);
   MagazineSlot* slot = ChooseSlot(bullet);
   if (!slot) slot = GrowLine();
   // The take runs on the line; a line switched off still must not drop the bullet, so the slot runs it then.

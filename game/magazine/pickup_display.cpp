@@ -41,11 +41,17 @@ engine::Routine PickupDisplay::VisualDelay() {
   co_await engine::WaitSeconds{0.05f};
   isActive = true;
   // Only a pickup that was locked has materials to give back; an explosive one never changed its own.
-  if (_meshRenderer && !savedMaterials.empty()) _meshRenderer->sharedMaterials = savedMaterials;
+  // Swapped back rather than copied: copying the names would allocate for every pickup a stage unlocks at once.
+  if (_meshRenderer && !savedMaterials.empty()) {
+    _meshRenderer->sharedMaterials.swap(savedMaterials);
+    savedMaterials.clear();
+  }
   _isShaked = true;
   engine::Transform& t = transform();
   const glm::vec3 scale = t.LocalScale();
-  tw::ScaleTo(t, scale * 0.7f, 0.3f).OnComplete([&t, scale] { tw::ScaleTo(t, scale, 0.5f).SetEase(tw::Ease::OutBounce); });
+  tw::ScaleTo(t, scale * 0.7f, 0.3f).OnComplete([&t, scale] {
+    tw::ScaleTo(t, scale, 0.5f).SetEase(tw::Ease::OutBounce);
+  });
   StartRoutine(CloseAnimator());
 }
 

@@ -62,8 +62,10 @@ engine::Routine Player::CheckEnemies() {
       world->OverlapSphere(here, kEnemySearchRadius, enemyLayer, _nearby);
     for (ph::Collider* c : _nearby) found.emplace_back(glm::distance(c->transform().Position(), here), c);
     if (!found.empty()) {
-      // Equal distances keep the query's order.
-      std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      // The nearest, the first in the query's order among equals; a stable sort would allocate its buffer.
+      const auto nearest =
+          std::min_element(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      std::iter_swap(found.begin(), nearest);
       engine::Transform& target = found.front().second->transform();
       _target = &target.gameObject();
       tw::LookAt(transform(), target.Position() + glm::vec3(0.0f, kAimHeight, 0.0f), kLookSeconds);

@@ -1,0 +1,109 @@
+// A standard level played by the built-in player: once warm, a steady frame of either phase allocates nothing
+// outside the player's own input work. A frame in which the scene gains an object or a component (the magazine
+// line growing by a slot, an enemy becoming a ragdoll) is not steady and is left out; a collected pickup is
+// steady, its routines and tweens come from pools.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "bench/alloc_counter.h"
+#include "game/bot/autoplay.h"
+#include "game/core/phase.h"
+#include "support/level_fixture.h"
+
+namespace {
+
+// The built-in player, its allocations counted apart: it is allowed to allocate.
+struct CountedBot : engine::input::Source {
+  void Poll(long long frame, std::vector<engine::input::Event>& out) override {
+    const long long before = bench::AllocCount();
+    bot.Poll(frame, out);
+    allocs += bench::AllocCount() - before;
+  }
+  game::Autoplay bot;
+  long long allocs = 0;
+};
+
+struct PhaseRun {
+  int steady = 0;      // frames measured
+  int built = 0;       // frames left out: the scene gained something
+  int allocating = 0;  // steady frames that allocated
+  std::string first;   // where the first of those was
+};
+
+class LevelFrameAllocTest : public testing_support::LevelFixture {
+ protected:
+  static constexpr int kWarmUpFrames = 120;
+  static constexpr int kMeasuredFrames = 600;
+
+  void SetUp() override {
+    LevelFixture::SetUp();
+    LoadGame();
+    runtime->SetInputSource(&bot);
+    StartLevelScene(1);
+  }
+
+  // Every object and component of the active scene, to tell a frame that built something.
+  void Collect(std::unordered_set<const void*>& out) const {
+    out.clear();
+    if (const engine::Scene* scene = runtime->ActiveScene())
+      for (const auto& o : scene->Objects()) {
+        out.insert(o.get());
+        for (const auto& c : o->Components()) out.insert(c.get());
+      }
+  }
+
+  PhaseRun Play(const std::string& phase) {
+    for (int i = 0; i < 60 * 120 && game::CurrentPhase() != phase; ++i) Frames(1);
+    EXPECT_EQ(game::CurrentPhase(), phase) << "the built-in player never reached the " << phase << " phase";
+    for (int i = 0; i < kWarmUpFrames && game::CurrentPhase() == phase; ++i) Frames(1);
+    PhaseRun run;
+    std::unordered_set<const void*> before, after;
+    before.reserve(8192);
+    after.reserve(8192);
+    for (int i = 0; i < kMeasuredFrames && game::CurrentPhase() == phase; ++i) {
+      Collect(before);
+      bot.allocs = 0;
+      bench::ResetAllocCount();
+      Frames(1);
+      const long long made = bench::AllocCount() - bot.allocs;
+      bench::StopAllocBreak();
+      Collect(after);
+      bool built = false;
+      for (const void* p : after) built = built || !before.contains(p);
+      if (built) {
+        ++run.built;
+        continue;
+      }
+      ++run.steady;
+      if (made > 0 && run.allocating++ == 0)
+        run.first = std::to_string(made) + " allocations in measured frame " + std::to_string(i);
+    }
+    return run;
+  }
+
+  CountedBot bot;
+};
+
+TEST_F(LevelFrameAllocTest, SteadyFirstPhaseFramesAllocateNothing) {
+  GTEST_SKIP() << "waits for: engine/ui (GridLayoutGroup::SetCellFields and the canvas list sorted, every frame); "
+                  "engine/physics (bodies re-inserted into the broadphase, a collider switched off); engine/scene "
+                  "(FlushDestroyed swaps its pending lists away, a magazine's child list grows in SetParent)";
+  const PhaseRun run = Play("first");
+  EXPECT_GT(run.steady, kMeasuredFrames / 2) << run.built << " frames built something";
+  EXPECT_EQ(run.allocating, 0) << "of " << run.steady << " steady frames; the first: " << run.first;
+}
+
+TEST_F(LevelFrameAllocTest, SteadySecondPhaseFramesAllocateNothing) {
+  GTEST_SKIP() << "waits for: engine/ui (GridLayoutGroup::SetCellFields and the canvas list sorted, every frame); "
+                  "engine/physics (broadphase re-inserts); engine/scene (FlushDestroyed's pending lists); game/enemy "
+                  "(FadeOut copies the body list); game/combat (an explosion's list of thrown enemies grows)";
+  Play("first");
+  const PhaseRun run = Play("second");
+  EXPECT_GT(run.steady, 100) << run.built << " frames built something";
+  EXPECT_EQ(run.allocating, 0) << "of " << run.steady << " steady frames; the first: " << run.first;
+}
+
+}  // namespace
