@@ -10,16 +10,13 @@
 #include "engine/core/log.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 
 namespace engine::physics {
 namespace {
-
-// What a Bullet object's user pointer is.
-constexpr int kColliderObject = 1;
-constexpr int kBodyObject = 2;
 
 std::string Quoted(const Component& c) { return "\"" + c.gameObject().name + "\""; }
 
@@ -66,123 +63,6 @@ struct BodyWaker : btBroadphaseAabbCallback {
 
 bool InBullet(const btCollisionObject& o) { return o.getBroadphaseHandle() != nullptr; }
 
-// Kinetic energy per kg: v²/2 plus the spin's ωᵀIω/2m, the spin taken in the body's own axes.
-btScalar EnergyPerKg(const btRigidBody& body) {
-  const btVector3& v = body.getLinearVelocity();
-  const btVector3 w = body.getAngularVelocity() * body.getWorldTransform().getBasis();  // into the body's axes
-  const btVector3& inverse = body.getInvInertiaDiagLocal();
-  btScalar spin = 0.0f;
-  for (int a = 0; a < 3; ++a)
-    if (inverse[a] > 0.0f) spin += w[a] * w[a] / inverse[a];
-  return 0.5f * (v.length2() + spin * body.getInvMass());
-}
-
-// updateDeactivation and wantsSleeping for a body with an energy threshold.
-bool CountStillTime(btRigidBody& body, const Rigidbody& owner, btScalar timeStep) {
-  const int state = body.getActivationState();
-  if (state == DISABLE_DEACTIVATION || gDisableDeactivation) return false;
-  if (state == ISLAND_SLEEPING) return true;
-  if (EnergyPerKg(body) < owner.SleepEnergy()) {
-    body.setDeactivationTime(body.getDeactivationTime() + timeStep);
-  } else {
-    body.setDeactivationTime(0.0f);
-    body.setActivationState(0);  // as Bullet does: awake, and no longer ready to sleep
-    return false;
-  }
-  return state == WANTS_DEACTIVATION || body.getDeactivationTime() > owner.SleepSeconds();
-}
-
-// Bullet damps and predicts the motion of every body each step, asleep or not. A sleeping body has no velocity
-// (Bullet zeroes it when the body falls asleep), so its prediction is where it already is: skipping it changes
-// nothing but the cost of a field of resting pickups.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void predictUnconstraintMotion(btScalar timeStep) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-      body->applyDamping(timeStep);
-      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    }
-  }
-
-  // Bullet's own rule, except for bodies with an energy threshold (Rigidbody::SetSleepThreshold).
-  void updateActivationState(btScalar timeStep) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody& body = *m_nonStaticRigidBodies[i];
-      const Rigidbody* owner =
-          body.getUserIndex() == kBodyObject ? static_cast<const Rigidbody*>(body.getUserPointer()) : nullptr;
-      const bool wantsSleep = owner && owner->SleepEnergy() > 0.0f
-                                  ? CountStillTime(body, *owner, timeStep)
-                                  : (body.updateDeactivation(timeStep), body.wantsSleeping());
-      if (!wantsSleep) {
-        if (body.getActivationState() != DISABLE_DEACTIVATION) body.setActivationState(ACTIVE_TAG);
-      } else if (body.isStaticOrKinematicObject()) {
-        body.setActivationState(ISLAND_SLEEPING);
-      } else {
-        if (body.getActivationState() == ACTIVE_TAG) body.setActivationState(WANTS_DEACTIVATION);
-        if (body.getActivationState() == ISLAND_SLEEPING) {
-          body.setAngularVelocity(btVector3(0, 0, 0));
-          body.setLinearVelocity(btVector3(0, 0, 0));
-        }
-      }
-    }
-  }
-
- public:
-  // Bullet walks every pair in the cache twice to take an object out: once to free the pairs' algorithms, once to
-  // drop the pairs. Dropping a pair frees its algorithm as well, so the first walk is left out.
-  void removeRigidBody(btRigidBody* body) override {
-    DropProxy(*body);
-    btDiscreteDynamicsWorld::removeRigidBody(body);
-  }
-  void removeCollisionObject(btCollisionObject* object) override {
-    DropProxy(*object);
-    btDiscreteDynamicsWorld::removeCollisionObject(object);
-  }
-
- private:
-  void DropProxy(btCollisionObject& object) {
-    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
-      getBroadphase()->destroyProxy(proxy, getDispatcher());
-      object.setBroadphaseHandle(nullptr);
-    }
-  }
-};
-
-// The broadphase keeps pairs whose boxes have come apart (within its margins, or until its lazy clean-up): such
-// shapes are farther apart than any contact point is made at, and with no point held there is nothing to refresh,
-// so the narrowphase is left out for them.
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-  const btBroadphaseProxy& p0 = *pair.m_pProxy0;
-  const btBroadphaseProxy& p1 = *pair.m_pProxy1;
-  btVector3 gaps = p0.m_aabbMin - p1.m_aabbMax;
-  gaps.setMax(p1.m_aabbMin - p0.m_aabbMax);
-  const btScalar gap = std::max({gaps.x(), gaps.y(), gaps.z()});
-  if (gap > 0.0f) {
-    const auto* o0 = static_cast<const btCollisionObject*>(p0.m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(p1.m_clientObject);
-    // The distance below which Bullet makes a contact point for this pair (see btCollisionDispatcher::getNewManifold).
-    const btScalar reach =
-        dispatcher.getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD
-            ? std::min(o0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
-                       o1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
-            : gContactBreakingThreshold;
-    if (gap > reach) {
-      static btManifoldArray manifolds;  // main thread only; kept to save an allocation per pair
-      manifolds.resize(0);
-      if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(manifolds);
-      bool holdsPoints = false;
-      for (int i = 0; i < manifolds.size() && !holdsPoints; ++i) holdsPoints = manifolds[i]->getNumContacts() > 0;
-      if (!holdsPoints) return;
-    }
-  }
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
-
 glm::vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
 
 // Bullet ships a direct sphere-box test but, by default, sends those pairs through the general convex test
@@ -207,7 +87,7 @@ static_assert(sizeof(btSphereBoxCollisionAlgorithm) <= sizeof(btConvexConvexAlgo
 
 struct World::Parts {
   CollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -216,7 +96,6 @@ struct World::Parts {
 };
 
 World::World(Scene& scene) : scene_(&scene), bt_(std::make_unique<Parts>()) {
-  bt_->dispatcher.setNearCallback(NearCallback);
   bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Sleeping bodies keep their boxes; what code moves is updated by hand.
   bt_->world.setForceUpdateAllAabbs(false);
