@@ -217,15 +217,14 @@ int DynamicsWorld::IslandOf(const btCollisionObject& object) {
   return Find(tag);
 }
 
-int DynamicsWorld::IslandKey(const btCollisionObject& object) {
-  if (!Dynamic(object)) return -1;
-  const int island = IslandOf(object);
-  return island >= 0 ? nodes_[static_cast<std::size_t>(island)]->getWorldArrayIndex() : object.getWorldArrayIndex();
-}
-
-int DynamicsWorld::IslandKey(const btCollisionObject& a, const btCollisionObject& b) {
-  const int key = IslandKey(a);
-  return key >= 0 ? key : IslandKey(b);
+DynamicsWorld::Keyed DynamicsWorld::Filed(const btCollisionObject& a, const btCollisionObject& b, void* item) {
+  const btCollisionObject& side = Dynamic(a) ? a : b;  // Bullet files it under the first dynamic one's island
+  if (!Dynamic(side)) return {-1, -1, item};
+  const int island = IslandOf(side);
+  // A body in no island this step is an island of its own (asleep).
+  const int key =
+      island >= 0 ? nodes_[static_cast<std::size_t>(island)]->getWorldArrayIndex() : side.getWorldArrayIndex();
+  return {key, island, item};
 }
 
 int DynamicsWorld::Find(int node) {
@@ -306,38 +305,38 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     if (dispatcher.needsResponse(o0, o1)) islandManifolds_.push_back(m);
   }
 
-  // Bullet sorts the contacts and the joints by island before solving, and the solver's result depends on their
-  // order: the same sort over keys in the same order as Bullet's island ids (the world's array index of the root)
-  // gives the same order.
-  islandManifolds_.quickSort([this](const btPersistentManifold* x, const btPersistentManifold* y) {
-    return IslandKey(*x->getBody0(), *x->getBody1()) < IslandKey(*y->getBody0(), *y->getBody1());
-  });
-  m_sortedConstraints.resize(0);
-  for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints.push_back(m_constraints[i]);
-  m_sortedConstraints.quickSort([this](const btTypedConstraint* x, const btTypedConstraint* y) {
-    return IslandKey(x->getRigidBodyA(), x->getRigidBodyB()) < IslandKey(y->getRigidBodyA(), y->getRigidBodyB());
-  });
-
   // Solved: the islands with a member active now (a kinematic touch may have woken one).
   islandAwake_.assign(nodes_.size(), 0);
   for (std::size_t i = 0; i < nodes_.size(); ++i)
     if (nodes_[i]->isActive()) islandAwake_[static_cast<std::size_t>(Find(int(i)))] = 1;
-  const auto solved = [this](const btCollisionObject& a, const btCollisionObject& b) {
-    const btCollisionObject& side = Dynamic(a) ? a : b;  // whose island Bullet files it under
-    const int island = Dynamic(side) ? IslandOf(side) : -1;
-    return island >= 0 && islandAwake_[static_cast<std::size_t>(island)];
-  };
   solveBodies_.clear();
   for (std::size_t i = 0; i < nodes_.size(); ++i)
     if (islandAwake_[static_cast<std::size_t>(Find(int(i)))]) solveBodies_.push_back(nodes_[i]);
-  solveManifolds_.resize(0);
+
+  // Bullet sorts the contacts and the joints by island before solving, and the solver's result depends on their
+  // order: the same sort over keys in the same order as Bullet's island ids (the world's array index of the root)
+  // gives the same order.
+  keyedManifolds_.resize(0);
   for (int i = 0; i < islandManifolds_.size(); ++i)
-    if (solved(*islandManifolds_[i]->getBody0(), *islandManifolds_[i]->getBody1()))
-      solveManifolds_.push_back(islandManifolds_[i]);
+    keyedManifolds_.push_back(
+        Filed(*islandManifolds_[i]->getBody0(), *islandManifolds_[i]->getBody1(), islandManifolds_[i]));
+  keyedManifolds_.quickSort([](const Keyed& x, const Keyed& y) { return x.key < y.key; });
+  keyedConstraints_.resize(0);
+  for (int i = 0; i < m_constraints.size(); ++i)
+    keyedConstraints_.push_back(
+        Filed(m_constraints[i]->getRigidBodyA(), m_constraints[i]->getRigidBodyB(), m_constraints[i]));
+  keyedConstraints_.quickSort([](const Keyed& x, const Keyed& y) { return x.key < y.key; });
+  const auto solved = [this](const Keyed& k) {
+    return k.island >= 0 && islandAwake_[static_cast<std::size_t>(k.island)];
+  };
+  solveManifolds_.resize(0);
+  for (int i = 0; i < keyedManifolds_.size(); ++i)
+    if (solved(keyedManifolds_[i]))
+      solveManifolds_.push_back(static_cast<btPersistentManifold*>(keyedManifolds_[i].item));
   solveConstraints_.resize(0);
-  for (int i = 0; i < m_sortedConstraints.size(); ++i)
-    if (solved(m_sortedConstraints[i]->getRigidBodyA(), m_sortedConstraints[i]->getRigidBodyB()))
-      solveConstraints_.push_back(m_sortedConstraints[i]);
+  for (int i = 0; i < keyedConstraints_.size(); ++i)
+    if (solved(keyedConstraints_[i]))
+      solveConstraints_.push_back(static_cast<btTypedConstraint*>(keyedConstraints_[i].item));
 
   m_constraintSolver->prepareSolve(getNumCollisionObjects(), manifoldCount);
   if (!solveBodies_.empty())

@@ -66,9 +66,14 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   // Island bookkeeping for one step: a body's island tag is its index in nodes_ while nodes_ holds it.
   int Node(btCollisionObject& object);
   int IslandOf(const btCollisionObject& object);
-  // Orders islands as Bullet's island ids do: -1 for a pair of static or kinematic objects.
-  int IslandKey(const btCollisionObject& object);
-  int IslandKey(const btCollisionObject& a, const btCollisionObject& b);
+  // A contact or joint between a and b with its island (-1: none this step) and a key that orders islands as
+  // Bullet's island ids do (-1 for a pair of static or kinematic objects).
+  struct Keyed {
+    int key;
+    int island;
+    void* item;
+  };
+  Keyed Filed(const btCollisionObject& a, const btCollisionObject& b, void* item);
   int Find(int node);
   void Unite(int a, int b);
 
@@ -81,6 +86,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   btAlignedObjectArray<btPersistentManifold*> islandManifolds_;
   std::vector<btCollisionObject*> boxed_;
   std::vector<btCollisionObject*> solveBodies_;
+  btAlignedObjectArray<Keyed> keyedManifolds_;
+  btAlignedObjectArray<Keyed> keyedConstraints_;
   btAlignedObjectArray<btPersistentManifold*> solveManifolds_;
   btAlignedObjectArray<btTypedConstraint*> solveConstraints_;
 };

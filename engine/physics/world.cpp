@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
@@ -62,6 +64,19 @@ struct BodyWaker : btBroadphaseAabbCallback {
 };
 
 bool InBullet(const btCollisionObject& o) { return o.getBroadphaseHandle() != nullptr; }
+
+// Whether code moved an object since its matrix was last synced, bit for bit: an unmoved object hands back the very
+// matrix it was synced with, and this costs a fraction of sixteen float comparisons for every body each step.
+// Non-finite matrices are never kept as synced (see SyncedMatrix), so an object with one is looked at every step.
+bool Moved(const glm::mat4& now, const glm::mat4& synced) { return std::memcmp(&now, &synced, sizeof now) != 0; }
+
+// A matrix to compare against later; all zeros (never an object's matrix) when it is not finite.
+glm::mat4 SyncedMatrix(const glm::mat4& m) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (!std::isfinite(m[i][j])) return glm::mat4(0.0f);
+  return m;
+}
 
 glm::vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
 
@@ -146,7 +161,7 @@ void World::AddCollider(Collider& c) {
   c.serial_ = nextSerial_++;
   colliders_.push_back(&c);
   const Transform& t = c.transform();
-  c.synced_ = t.LocalToWorld();
+  c.synced_ = SyncedMatrix(t.LocalToWorld());
   const glm::vec3 scale = AbsScale(t);
   c.shapeScale_ = Finite(scale) ? scale : glm::vec3(1.0f);
   c.shape_ = c.MakeShape(c.shapeScale_);
@@ -277,7 +292,7 @@ void World::AddBody(Rigidbody& b) {
   b.body_->setUserPointer(&b);
   b.body_->setUserIndex(kBodyObject);
   const Transform& t = b.transform();
-  b.synced_ = t.LocalToWorld();
+  b.synced_ = SyncedMatrix(t.LocalToWorld());
   b.syncedScale_ = t.LossyScale();
   ClaimSubtree(b.transform());
   RebuildBody(b);
@@ -504,9 +519,9 @@ void World::Step(float dt) {
 
 void World::PushMovedTransforms() {
   for (Rigidbody* b : bodies_)
-    if (b->transform().LocalToWorld() != b->synced_) PushBody(*b);
+    if (Moved(b->transform().LocalToWorld(), b->synced_)) PushBody(*b);
   for (Collider* c : colliders_)
-    if (c->object_ && c->transform().LocalToWorld() != c->synced_) PushCollider(*c);
+    if (c->object_ && Moved(c->transform().LocalToWorld(), c->synced_)) PushCollider(*c);
 }
 
 void World::PushBody(Rigidbody& b) {
@@ -670,7 +685,14 @@ void World::GatherContacts() {
         // Bullet's normal points from the manifold's second object to its first.
         t.normal = ToGlm(p.m_normalWorldOnB) * (t.flipped ? -1.0f : 1.0f);
       },
-      [](const ContactPairs::Touch& t) { return Asleep(*t.a) && Asleep(*t.b); });
+      [last = static_cast<const Collider*>(nullptr), lastAsleep = false](const ContactPairs::Held& t) mutable {
+        // Runs of pairs share their first collider (the ground under a field of pickups): look it up once.
+        if (t.a != last) {
+          last = t.a;
+          lastAsleep = Asleep(*t.a);
+        }
+        return lastAsleep && Asleep(*t.b);
+      });
 }
 
 void World::DeliverContacts() {
