@@ -559,7 +559,9 @@ void World::PushBody(Rigidbody& b) {
       c->shape_ = c->MakeShape(s);
     }
     // One shape of its own object, resized in place (a pickup's squash): new mass properties, same body. A rebuild
-    // would take the body out of the world and put it back every frame of the squash.
+    // would take the body out of the world and put it back every frame of the squash. A body without solids (the
+    // hero's) has nothing to resize: its triggers follow by themselves.
+    const bool shapeless = b.solids_.empty() && body.getCollisionShape() == &bt_->empty;
     if (old.empty() && InBullet(body) && !b.compound_ && b.solids_.size() == 1 && &b.solids_[0]->transform() == &t &&
         body.getCollisionShape() == b.solids_[0]->shape_.get()) {
       b.com_ = glm::inverse(rotation) * (t.TransformPoint(b.solids_[0]->center_) - position);
@@ -569,7 +571,7 @@ void World::PushBody(Rigidbody& b) {
         body.setMassProps(b.mass_, inertia);
         body.updateInertiaTensor();
       }
-    } else {
+    } else if (!old.empty() || !InBullet(body) || !shapeless) {
       RebuildBody(b);
       return;
     }
