@@ -96,7 +96,7 @@ int DynamicsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar f
 
 void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
   btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-  if (!btRigidBody::upcast(object) && object->getActivationState() != ISLAND_SLEEPING) ownActive_.push_back(object);
+  if (!btRigidBody::upcast(object)) own_.push_back(object);
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
@@ -113,7 +113,7 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
 
 void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
   DropProxy(*object);
-  if (!btRigidBody::upcast(object)) Unlist(ownActive_, *object);
+  if (!btRigidBody::upcast(object)) Unlist(own_, *object);
   btDiscreteDynamicsWorld::removeCollisionObject(object);
 }
 
@@ -193,7 +193,7 @@ void DynamicsWorld::updateAabbs() {
     if (m_nonStaticRigidBodies[i]->isActive()) boxed_.push_back(m_nonStaticRigidBodies[i]);
   for (btCollisionObject* object : kinematic_)
     if (object->isActive()) boxed_.push_back(object);
-  for (btCollisionObject* object : ownActive_)
+  for (btCollisionObject* object : own_)
     if (object->isActive()) boxed_.push_back(object);
   std::sort(boxed_.begin(), boxed_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
     return a->getWorldArrayIndex() < b->getWorldArrayIndex();

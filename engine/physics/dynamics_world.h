@@ -41,8 +41,17 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
 
-  // Bodies asleep and out of the per-step list, for tests and tools.
-  int SleepingCount() const { return static_cast<int>(sleeping_.size()); }
+  // Calls f(object) for every active object: the awake bodies, the kinematic ones and the active objects that are
+  // no body (triggers). Bodies asleep are not looked at.
+  template <class F>
+  void ForEachActive(F&& f) const {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->isActive()) f(*m_nonStaticRigidBodies[i]);
+    for (btCollisionObject* object : kinematic_)
+      if (object->isActive()) f(*object);
+    for (btCollisionObject* object : own_)
+      if (object->isActive()) f(*object);
+  }
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
@@ -79,7 +88,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
   std::vector<btRigidBody*> sleeping_;         // each body's index here in its user index 3
   std::vector<btCollisionObject*> kinematic_;  // kinematic bodies, which Bullet keeps with the static ones
-  std::vector<btCollisionObject*> ownActive_;  // non-body objects that never sleep (triggers)
+  std::vector<btCollisionObject*> own_;        // objects that are no body: static colliders and triggers
   std::vector<btCollisionObject*> nodes_;
   std::vector<int> parent_;
   std::vector<char> islandAwake_;  // by root: some member awake / some member active

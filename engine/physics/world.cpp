@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -217,6 +218,7 @@ void World::Detach(Collider& c, bool forgetContacts) {
   if (c.object_) {
     if (InBullet(*c.object_)) bt_->world.removeCollisionObject(c.object_.get());
     c.object_.reset();
+    --ownObjects_;
   }
   if (Rigidbody* body = c.body_) {
     c.body_ = nullptr;
@@ -237,6 +239,7 @@ void World::CreateOwnObject(Collider& c) {
     object->setActivationState(ISLAND_SLEEPING);  // like Bullet's own static bodies: never wakes a sleeping pair
   }
   c.object_ = std::move(object);
+  ++ownObjects_;
   PlaceOwnObject(c, false);
 }
 
@@ -320,6 +323,7 @@ void World::RemoveBody(Rigidbody& b) {
     if (c->object_) {
       if (InBullet(*c->object_)) bt_->world.removeCollisionObject(c->object_.get());
       c->object_.reset();
+      --ownObjects_;
     }
     Attach(*c, FindBody(*c));
   }
@@ -671,6 +675,7 @@ void World::GatherContacts() {
     }
   }
   began_.clear();
+  MarkAwakeColliders();
   pairs_.Finish(
       began_,
       [](ContactPairs::Touch& t) {
@@ -687,14 +692,34 @@ void World::GatherContacts() {
         // Bullet's normal points from the manifold's second object to its first.
         t.normal = ToGlm(p.m_normalWorldOnB) * (t.flipped ? -1.0f : 1.0f);
       },
-      [last = static_cast<const Collider*>(nullptr), lastAsleep = false](const ContactPairs::Held& t) mutable {
-        // Runs of pairs share their first collider (the ground under a field of pickups): look it up once.
-        if (t.a != last) {
-          last = t.a;
-          lastAsleep = Asleep(*t.a);
-        }
-        return lastAsleep && Asleep(*t.b);
+      [this](const ContactPairs::Held& t) {
+        if (!awakeKnown_) return Asleep(*t.a) && Asleep(*t.b);
+        return !Awake(static_cast<uint32_t>(t.key >> 32)) && !Awake(static_cast<uint32_t>(t.key));
       });
+  for (const std::size_t word : awakeWords_) awake_[word] = 0;
+  awakeWords_.clear();
+}
+
+// Marks the serials of the colliders whose Bullet objects are active, so that carrying the resting touches over
+// looks at no collider. Only while every body and every collider's own object is in Bullet (a body with a
+// non-finite pose stays out): then a collider is asleep exactly when its object is not active.
+void World::MarkAwakeColliders() {
+  awakeKnown_ = static_cast<std::size_t>(bt_->world.getNumCollisionObjects()) == bodies_.size() + ownObjects_;
+  if (!awakeKnown_) return;
+  const std::size_t words = nextSerial_ / 64 + 1;
+  if (awake_.size() < words) awake_.resize(words, 0);
+  const auto mark = [this](const Collider& c) {
+    const std::size_t word = c.serial_ / 64;
+    if (!awake_[word]) awakeWords_.push_back(word);
+    awake_[word] |= uint64_t{1} << (c.serial_ % 64);
+  };
+  bt_->world.ForEachActive([&](const btCollisionObject& o) {
+    if (o.getUserIndex() == kColliderObject) {
+      mark(*static_cast<const Collider*>(o.getUserPointer()));
+    } else if (o.getUserIndex() == kBodyObject) {
+      for (const Collider* c : static_cast<const Rigidbody*>(o.getUserPointer())->solids_) mark(*c);
+    }
+  });
 }
 
 void World::DeliverContacts() {
