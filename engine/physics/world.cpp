@@ -218,7 +218,7 @@ void World::Detach(Collider& c, bool forgetContacts) {
   if (c.object_) {
     if (InBullet(*c.object_)) bt_->world.removeCollisionObject(c.object_.get());
     c.object_.reset();
-    --ownObjects_;
+    std::erase(ownColliders_, &c);
   }
   if (Rigidbody* body = c.body_) {
     c.body_ = nullptr;
@@ -239,7 +239,10 @@ void World::CreateOwnObject(Collider& c) {
     object->setActivationState(ISLAND_SLEEPING);  // like Bullet's own static bodies: never wakes a sleeping pair
   }
   c.object_ = std::move(object);
-  ++ownObjects_;
+  // In registration order, as the colliders are pushed.
+  ownColliders_.insert(std::upper_bound(ownColliders_.begin(), ownColliders_.end(), c.serial_,
+                                        [](uint32_t serial, const Collider* o) { return serial < o->serial_; }),
+                       &c);
   PlaceOwnObject(c, false);
 }
 
@@ -323,7 +326,7 @@ void World::RemoveBody(Rigidbody& b) {
     if (c->object_) {
       if (InBullet(*c->object_)) bt_->world.removeCollisionObject(c->object_.get());
       c->object_.reset();
-      --ownObjects_;
+      std::erase(ownColliders_, c);
     }
     Attach(*c, FindBody(*c));
   }
@@ -524,8 +527,12 @@ void World::Step(float dt) {
 void World::PushMovedTransforms() {
   for (Rigidbody* b : bodies_)
     if (Moved(b->transform().LocalToWorld(), b->synced_)) PushBody(*b);
-  for (Collider* c : colliders_)
-    if (c->object_ && Moved(c->transform().LocalToWorld(), c->synced_)) PushCollider(*c);
+  // A push may remake a collider's object, taking it out of the list and putting it back in its place, or not.
+  for (std::size_t i = 0; i < ownColliders_.size();) {
+    Collider* c = ownColliders_[i];
+    if (Moved(c->transform().LocalToWorld(), c->synced_)) PushCollider(*c);
+    if (i < ownColliders_.size() && ownColliders_[i] == c) ++i;
+  }
 }
 
 void World::PushBody(Rigidbody& b) {
@@ -704,7 +711,7 @@ void World::GatherContacts() {
 // looks at no collider. Only while every body and every collider's own object is in Bullet (a body with a
 // non-finite pose stays out): then a collider is asleep exactly when its object is not active.
 void World::MarkAwakeColliders() {
-  awakeKnown_ = static_cast<std::size_t>(bt_->world.getNumCollisionObjects()) == bodies_.size() + ownObjects_;
+  awakeKnown_ = static_cast<std::size_t>(bt_->world.getNumCollisionObjects()) == bodies_.size() + ownColliders_.size();
   if (!awakeKnown_) return;
   const std::size_t words = nextSerial_ / 64 + 1;
   if (awake_.size() < words) awake_.resize(words, 0);
