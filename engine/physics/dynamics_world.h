@@ -6,9 +6,11 @@
 // broadphase, so awake bodies still meet it) and comes back the moment it
 // wakes: by code (activate, a force, a teleport) before a step, or within a
 // step when an awake body, a kinematic one or a joint reaches it. Islands are
-// built from the awake bodies and whatever touches or is joined to them; a
-// step over a field of sleeping bodies costs a walk over its pairs and
-// manifolds and nothing per body.
+// built from the awake bodies and whatever touches or is joined to them, and
+// their contacts and joints reach the solver in the order Bullet's own island
+// pass gives them: the results are Bullet's, bit for bit. A step over a field
+// of sleeping bodies costs a walk over its pairs and manifolds and a look at
+// each sleeper's state, nothing more.
 #pragma once
 
 #include <vector>
