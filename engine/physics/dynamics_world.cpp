@@ -94,14 +94,13 @@ int DynamicsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar f
   return btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
 }
 
+// Bodies come through here as well.
 void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
   btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-  if (!btRigidBody::upcast(object)) own_.push_back(object);
-}
-
-void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
-  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-  if (body->isKinematicObject()) kinematic_.push_back(body);
+  if (!btRigidBody::upcast(object))
+    own_.push_back(object);
+  else if (object->isKinematicObject())
+    kinematic_.push_back(object);
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {

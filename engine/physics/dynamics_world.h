@@ -39,7 +39,6 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   int stepSimulation(btScalar timeStep, int maxSubSteps = 1,
                      btScalar fixedTimeStep = btScalar(1.) / btScalar(60.)) override;
   void addCollisionObject(btCollisionObject* object, int group, int mask) override;
-  void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
 
