@@ -32,6 +32,13 @@ class ContactPairs {
     glm::vec3 normal{0.0f};  // from b towards a
   };
 
+  // A pair that touches, as kept from one step to the next.
+  struct Held {
+    uint64_t key = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+  };
+
   // A pair seen in this step's manifolds; a pair may come from several manifolds or points.
   void Add(Collider* a, uint32_t serialA, Collider* b, uint32_t serialB, const void* source, int point) {
     bool flipped = false;
@@ -52,10 +59,10 @@ class ContactPairs {
 
   // Ends a step: appends the pairs that began touching to `began`, in key order. `measure(Touch&)` fills the
   // distance, position and normal of a candidate that was not touching before. A touching pair that was not
-  // seen this step goes on touching if `resting(const Touch&)` says so (both sides asleep, not looked at).
+  // seen this step goes on touching if `resting(const Held&)` says so (both sides asleep, not looked at).
   template <class Measure>
   void Finish(std::vector<Touch>& began, Measure&& measure) {
-    Finish(began, measure, [](const Touch&) { return false; });
+    Finish(began, measure, [](const Held&) { return false; });
   }
   template <class Measure, class Resting>
   void Finish(std::vector<Touch>& began, Measure&& measure, Resting&& resting) {
@@ -69,7 +76,7 @@ class ContactPairs {
       for (; old != touching_.end() && old->key < key; ++old)
         if (resting(*old)) next_.push_back(*old);
       if (old != touching_.end() && old->key == key) {
-        next_.push_back(*it);
+        next_.push_back({key, it->a, it->b});
       } else {
         Touch* deepest = nullptr;
         for (auto c = it; c != end; ++c) {
@@ -77,7 +84,7 @@ class ContactPairs {
           if (!deepest || c->distance < deepest->distance) deepest = &*c;
         }
         if (deepest->distance <= 0.0f) {
-          next_.push_back(*deepest);
+          next_.push_back({key, deepest->a, deepest->b});
           began.push_back(*deepest);
         }
       }
@@ -91,13 +98,13 @@ class ContactPairs {
 
   // Drops every pair of a collider that leaves.
   void Forget(const Collider* c) {
-    std::erase_if(touching_, [c](const Touch& t) { return t.a == c || t.b == c; });
+    std::erase_if(touching_, [c](const Held& t) { return t.a == c || t.b == c; });
   }
 
  private:
   std::vector<Touch> candidates_;
-  std::vector<Touch> touching_;  // sorted by key
-  std::vector<Touch> next_;
+  std::vector<Held> touching_;  // sorted by key
+  std::vector<Held> next_;
 };
 
 }  // namespace engine::physics

@@ -5,21 +5,21 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 
 namespace engine::physics {
 namespace {
-
-// What a Bullet object's user pointer is.
-constexpr int kColliderObject = 1;
-constexpr int kBodyObject = 2;
 
 std::string Quoted(const Component& c) { return "\"" + c.gameObject().name + "\""; }
 
@@ -66,121 +66,17 @@ struct BodyWaker : btBroadphaseAabbCallback {
 
 bool InBullet(const btCollisionObject& o) { return o.getBroadphaseHandle() != nullptr; }
 
-// Kinetic energy per kg: v²/2 plus the spin's ωᵀIω/2m, the spin taken in the body's own axes.
-btScalar EnergyPerKg(const btRigidBody& body) {
-  const btVector3& v = body.getLinearVelocity();
-  const btVector3 w = body.getAngularVelocity() * body.getWorldTransform().getBasis();  // into the body's axes
-  const btVector3& inverse = body.getInvInertiaDiagLocal();
-  btScalar spin = 0.0f;
-  for (int a = 0; a < 3; ++a)
-    if (inverse[a] > 0.0f) spin += w[a] * w[a] / inverse[a];
-  return 0.5f * (v.length2() + spin * body.getInvMass());
-}
+// Whether code moved an object since its matrix was last synced, bit for bit: an unmoved object hands back the very
+// matrix it was synced with, and this costs a fraction of sixteen float comparisons for every body each step.
+// Non-finite matrices are never kept as synced (see SyncedMatrix), so an object with one is looked at every step.
+bool Moved(const glm::mat4& now, const glm::mat4& synced) { return std::memcmp(&now, &synced, sizeof now) != 0; }
 
-// updateDeactivation and wantsSleeping for a body with an energy threshold.
-bool CountStillTime(btRigidBody& body, const Rigidbody& owner, btScalar timeStep) {
-  const int state = body.getActivationState();
-  if (state == DISABLE_DEACTIVATION || gDisableDeactivation) return false;
-  if (state == ISLAND_SLEEPING) return true;
-  if (EnergyPerKg(body) < owner.SleepEnergy()) {
-    body.setDeactivationTime(body.getDeactivationTime() + timeStep);
-  } else {
-    body.setDeactivationTime(0.0f);
-    body.setActivationState(0);  // as Bullet does: awake, and no longer ready to sleep
-    return false;
-  }
-  return state == WANTS_DEACTIVATION || body.getDeactivationTime() > owner.SleepSeconds();
-}
-
-// Bullet damps and predicts the motion of every body each step, asleep or not. A sleeping body has no velocity
-// (Bullet zeroes it when the body falls asleep), so its prediction is where it already is: skipping it changes
-// nothing but the cost of a field of resting pickups.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void predictUnconstraintMotion(btScalar timeStep) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-      body->applyDamping(timeStep);
-      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    }
-  }
-
-  // Bullet's own rule, except for bodies with an energy threshold (Rigidbody::SetSleepThreshold).
-  void updateActivationState(btScalar timeStep) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody& body = *m_nonStaticRigidBodies[i];
-      const Rigidbody* owner =
-          body.getUserIndex() == kBodyObject ? static_cast<const Rigidbody*>(body.getUserPointer()) : nullptr;
-      const bool wantsSleep = owner && owner->SleepEnergy() > 0.0f
-                                  ? CountStillTime(body, *owner, timeStep)
-                                  : (body.updateDeactivation(timeStep), body.wantsSleeping());
-      if (!wantsSleep) {
-        if (body.getActivationState() != DISABLE_DEACTIVATION) body.setActivationState(ACTIVE_TAG);
-      } else if (body.isStaticOrKinematicObject()) {
-        body.setActivationState(ISLAND_SLEEPING);
-      } else {
-        if (body.getActivationState() == ACTIVE_TAG) body.setActivationState(WANTS_DEACTIVATION);
-        if (body.getActivationState() == ISLAND_SLEEPING) {
-          body.setAngularVelocity(btVector3(0, 0, 0));
-          body.setLinearVelocity(btVector3(0, 0, 0));
-        }
-      }
-    }
-  }
-
- public:
-  // Bullet walks every pair in the cache twice to take an object out: once to free the pairs' algorithms, once to
-  // drop the pairs. Dropping a pair frees its algorithm as well, so the first walk is left out.
-  void removeRigidBody(btRigidBody* body) override {
-    DropProxy(*body);
-    btDiscreteDynamicsWorld::removeRigidBody(body);
-  }
-  void removeCollisionObject(btCollisionObject* object) override {
-    DropProxy(*object);
-    btDiscreteDynamicsWorld::removeCollisionObject(object);
-  }
-
- private:
-  void DropProxy(btCollisionObject& object) {
-    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
-      getBroadphase()->destroyProxy(proxy, getDispatcher());
-      object.setBroadphaseHandle(nullptr);
-    }
-  }
-};
-
-// The broadphase keeps pairs whose boxes have come apart (within its margins, or until its lazy clean-up): such
-// shapes are farther apart than any contact point is made at, and with no point held there is nothing to refresh,
-// so the narrowphase is left out for them.
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-  const btBroadphaseProxy& p0 = *pair.m_pProxy0;
-  const btBroadphaseProxy& p1 = *pair.m_pProxy1;
-  btVector3 gaps = p0.m_aabbMin - p1.m_aabbMax;
-  gaps.setMax(p1.m_aabbMin - p0.m_aabbMax);
-  const btScalar gap = std::max({gaps.x(), gaps.y(), gaps.z()});
-  if (gap > 0.0f) {
-    const auto* o0 = static_cast<const btCollisionObject*>(p0.m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(p1.m_clientObject);
-    // The distance below which Bullet makes a contact point for this pair (see btCollisionDispatcher::getNewManifold).
-    const btScalar reach =
-        dispatcher.getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD
-            ? std::min(o0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
-                       o1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
-            : gContactBreakingThreshold;
-    if (gap > reach) {
-      static btManifoldArray manifolds;  // main thread only; kept to save an allocation per pair
-      manifolds.resize(0);
-      if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(manifolds);
-      bool holdsPoints = false;
-      for (int i = 0; i < manifolds.size() && !holdsPoints; ++i) holdsPoints = manifolds[i]->getNumContacts() > 0;
-      if (!holdsPoints) return;
-    }
-  }
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+// A matrix to compare against later; all zeros (never an object's matrix) when it is not finite.
+glm::mat4 SyncedMatrix(const glm::mat4& m) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (!std::isfinite(m[i][j])) return glm::mat4(0.0f);
+  return m;
 }
 
 glm::vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
@@ -207,7 +103,7 @@ static_assert(sizeof(btSphereBoxCollisionAlgorithm) <= sizeof(btConvexConvexAlgo
 
 struct World::Parts {
   CollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -216,7 +112,6 @@ struct World::Parts {
 };
 
 World::World(Scene& scene) : scene_(&scene), bt_(std::make_unique<Parts>()) {
-  bt_->dispatcher.setNearCallback(NearCallback);
   bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Sleeping bodies keep their boxes; what code moves is updated by hand.
   bt_->world.setForceUpdateAllAabbs(false);
@@ -267,7 +162,7 @@ void World::AddCollider(Collider& c) {
   c.serial_ = nextSerial_++;
   colliders_.push_back(&c);
   const Transform& t = c.transform();
-  c.synced_ = t.LocalToWorld();
+  c.synced_ = SyncedMatrix(t.LocalToWorld());
   const glm::vec3 scale = AbsScale(t);
   c.shapeScale_ = Finite(scale) ? scale : glm::vec3(1.0f);
   c.shape_ = c.MakeShape(c.shapeScale_);
@@ -323,6 +218,7 @@ void World::Detach(Collider& c, bool forgetContacts) {
   if (c.object_) {
     if (InBullet(*c.object_)) bt_->world.removeCollisionObject(c.object_.get());
     c.object_.reset();
+    std::erase(ownColliders_, &c);
   }
   if (Rigidbody* body = c.body_) {
     c.body_ = nullptr;
@@ -343,6 +239,10 @@ void World::CreateOwnObject(Collider& c) {
     object->setActivationState(ISLAND_SLEEPING);  // like Bullet's own static bodies: never wakes a sleeping pair
   }
   c.object_ = std::move(object);
+  // In registration order, as the colliders are pushed.
+  ownColliders_.insert(std::upper_bound(ownColliders_.begin(), ownColliders_.end(), c.serial_,
+                                        [](uint32_t serial, const Collider* o) { return serial < o->serial_; }),
+                       &c);
   PlaceOwnObject(c, false);
 }
 
@@ -398,7 +298,7 @@ void World::AddBody(Rigidbody& b) {
   b.body_->setUserPointer(&b);
   b.body_->setUserIndex(kBodyObject);
   const Transform& t = b.transform();
-  b.synced_ = t.LocalToWorld();
+  b.synced_ = SyncedMatrix(t.LocalToWorld());
   b.syncedScale_ = t.LossyScale();
   ClaimSubtree(b.transform());
   RebuildBody(b);
@@ -426,6 +326,7 @@ void World::RemoveBody(Rigidbody& b) {
     if (c->object_) {
       if (InBullet(*c->object_)) bt_->world.removeCollisionObject(c->object_.get());
       c->object_.reset();
+      std::erase(ownColliders_, c);
     }
     Attach(*c, FindBody(*c));
   }
@@ -625,9 +526,13 @@ void World::Step(float dt) {
 
 void World::PushMovedTransforms() {
   for (Rigidbody* b : bodies_)
-    if (b->transform().LocalToWorld() != b->synced_) PushBody(*b);
-  for (Collider* c : colliders_)
-    if (c->object_ && c->transform().LocalToWorld() != c->synced_) PushCollider(*c);
+    if (Moved(b->transform().LocalToWorld(), b->synced_)) PushBody(*b);
+  // A push may remake a collider's object, taking it out of the list and putting it back in its place, or not.
+  for (std::size_t i = 0; i < ownColliders_.size();) {
+    Collider* c = ownColliders_[i];
+    if (Moved(c->transform().LocalToWorld(), c->synced_)) PushCollider(*c);
+    if (i < ownColliders_.size() && ownColliders_[i] == c) ++i;
+  }
 }
 
 void World::PushBody(Rigidbody& b) {
@@ -665,7 +570,9 @@ void World::PushBody(Rigidbody& b) {
       c->shape_ = c->MakeShape(s);
     }
     // One shape of its own object, resized in place (a pickup's squash): new mass properties, same body. A rebuild
-    // would take the body out of the world and put it back every frame of the squash.
+    // would take the body out of the world and put it back every frame of the squash. A body without solids (the
+    // hero's) has nothing to resize: its triggers follow by themselves.
+    const bool shapeless = b.solids_.empty() && body.getCollisionShape() == &bt_->empty;
     if (old.empty() && InBullet(body) && !b.compound_ && b.solids_.size() == 1 && &b.solids_[0]->transform() == &t &&
         body.getCollisionShape() == b.solids_[0]->shape_.get()) {
       b.com_ = glm::inverse(rotation) * (t.TransformPoint(b.solids_[0]->center_) - position);
@@ -675,7 +582,7 @@ void World::PushBody(Rigidbody& b) {
         body.setMassProps(b.mass_, inertia);
         body.updateInertiaTensor();
       }
-    } else {
+    } else if (!old.empty() || !InBullet(body) || !shapeless) {
       RebuildBody(b);
       return;
     }
@@ -775,6 +682,7 @@ void World::GatherContacts() {
     }
   }
   began_.clear();
+  MarkAwakeColliders();
   pairs_.Finish(
       began_,
       [](ContactPairs::Touch& t) {
@@ -791,7 +699,34 @@ void World::GatherContacts() {
         // Bullet's normal points from the manifold's second object to its first.
         t.normal = ToGlm(p.m_normalWorldOnB) * (t.flipped ? -1.0f : 1.0f);
       },
-      [](const ContactPairs::Touch& t) { return Asleep(*t.a) && Asleep(*t.b); });
+      [this](const ContactPairs::Held& t) {
+        if (!awakeKnown_) return Asleep(*t.a) && Asleep(*t.b);
+        return !Awake(static_cast<uint32_t>(t.key >> 32)) && !Awake(static_cast<uint32_t>(t.key));
+      });
+  for (const std::size_t word : awakeWords_) awake_[word] = 0;
+  awakeWords_.clear();
+}
+
+// Marks the serials of the colliders whose Bullet objects are active, so that carrying the resting touches over
+// looks at no collider. Only while every body and every collider's own object is in Bullet (a body with a
+// non-finite pose stays out): then a collider is asleep exactly when its object is not active.
+void World::MarkAwakeColliders() {
+  awakeKnown_ = static_cast<std::size_t>(bt_->world.getNumCollisionObjects()) == bodies_.size() + ownColliders_.size();
+  if (!awakeKnown_) return;
+  const std::size_t words = nextSerial_ / 64 + 1;
+  if (awake_.size() < words) awake_.resize(words, 0);
+  const auto mark = [this](const Collider& c) {
+    const std::size_t word = c.serial_ / 64;
+    if (!awake_[word]) awakeWords_.push_back(word);
+    awake_[word] |= uint64_t{1} << (c.serial_ % 64);
+  };
+  bt_->world.ForEachActive([&](const btCollisionObject& o) {
+    if (o.getUserIndex() == kColliderObject) {
+      mark(*static_cast<const Collider*>(o.getUserPointer()));
+    } else if (o.getUserIndex() == kBodyObject) {
+      for (const Collider* c : static_cast<const Rigidbody*>(o.getUserPointer())->solids_) mark(*c);
+    }
+  });
 }
 
 void World::DeliverContacts() {

@@ -110,6 +110,8 @@ class World {
   void GatherContacts();
   // Its Bullet object (its own, or its body's) is in the world and asleep.
   static bool Asleep(const Collider& c);
+  void MarkAwakeColliders();
+  bool Awake(uint32_t serial) const { return awake_[serial / 64] >> (serial % 64) & 1; }
   void DeliverContacts();
 
   Scene* scene_;
@@ -121,6 +123,11 @@ class World {
   std::vector<ContactPairs::Touch> began_;
   std::vector<Event> events_;
   uint32_t nextSerial_ = 1;
+  std::vector<Collider*> ownColliders_;  // those with a Bullet object of their own, in registration order
+  // By serial, colliders whose Bullet objects are active this step; valid while awakeKnown_.
+  std::vector<uint64_t> awake_;
+  std::vector<std::size_t> awakeWords_;  // the words set, cleared after use
+  bool awakeKnown_ = false;
   bool badStepLogged_ = false;
 };
 

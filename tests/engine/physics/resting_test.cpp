@@ -1,7 +1,10 @@
 // Bodies falling onto the ground come to rest where their shapes say: size,
 // centre offset and the object's scale all count.
+#include <algorithm>
 #include <functional>
 #include <memory>
+
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 #include "physics_fixture.h"
 
@@ -35,6 +38,92 @@ TEST_F(RestingTest, BodyAtRestFallsAsleepAndWakesWhenAsked) {
   EXPECT_TRUE(body->IsSleeping());
   body->WakeUp();
   EXPECT_FALSE(body->IsSleeping());
+}
+
+// A sleeping body leaves Bullet's list of moving bodies; whatever wakes it must bring it back, or it would hang
+// where it fell asleep.
+TEST_F(RestingTest, SleepingBodyWakesForEverythingThatReachesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::GameObject& box, engine::GameObject& other)> reach;
+    bool dropOther;  // the other object is a box falling onto the sleeping one
+    bool kinematicOther;
+  };
+  const Case cases[] = {
+      {"an impulse",
+       [](engine::GameObject& box, engine::GameObject&) {
+         box.GetComponent<ph::Rigidbody>()->AddForce({0, 5, 0}, ph::ForceMode::Impulse);
+       },
+       false, false},
+      {"code moving its object",
+       [](engine::GameObject& box, engine::GameObject&) {
+         box.transform().SetPosition({0.0f, 3.0f, 0.0f});
+       },
+       false, false},
+      {"a velocity set",
+       [](engine::GameObject& box, engine::GameObject&) {
+         box.GetComponent<ph::Rigidbody>()->SetVelocity({0, 4, 0});
+       },
+       false, false},
+      {"a box falling onto it",
+       [](engine::GameObject&, engine::GameObject& other) { other.GetComponent<ph::Rigidbody>()->SetKinematic(false); },
+       true, false},
+      {"a kinematic body walking into it",
+       [](engine::GameObject&, engine::GameObject& other) {
+         other.transform().SetPosition({-1.2f, 0.5f, 0.0f});
+       },
+       false, true},
+  };
+  Ground();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject& box = DynamicBox("Crate", {0.0f, 0.5f, 0.0f});
+    engine::GameObject& other = DynamicBox("Other", c.dropOther ? glm::vec3(0.0f, 3.0f, 0.0f) : glm::vec3(-5, 0.5f, 0));
+    other.GetComponent<ph::Rigidbody>()->SetKinematic(true);  // held until the case lets it go
+    scene.Awaken();
+    auto* body = box.GetComponent<ph::Rigidbody>();
+    Seconds(3.0f);
+    ASSERT_TRUE(body->IsSleeping());
+    EXPECT_EQ(World().Bullet().getNonStaticRigidBodies().size(), 0) << "out of the per-step list";
+    const glm::vec3 before = box.transform().Position();
+
+    c.reach(box, other);
+    bool woke = false;
+    float farthest = 0.0f;
+    for (int i = 0; i < 50; ++i) {
+      if (c.kinematicOther) other.transform().SetPosition(other.transform().Position() + glm::vec3(0.04f, 0.0f, 0.0f));
+      Steps(1);
+      woke = woke || !body->IsSleeping();
+      farthest = std::max(farthest, glm::length(box.transform().Position() - before));
+    }
+    EXPECT_TRUE(woke);
+    if (c.dropOther)
+      EXPECT_NEAR(other.transform().Position().y, 1.5f, 0.05f) << "the falling box landed on it";
+    else
+      EXPECT_GT(farthest, 0.05f) << "it moved";
+    engine::Destroy(box);
+    engine::Destroy(other);
+    scene.FlushDestroyed();
+  }
+}
+
+// A stack at rest wakes as one: touching the bottom box wakes the top one in the same step.
+TEST_F(RestingTest, TouchingSleepersWakeTogether) {
+  Ground();
+  engine::GameObject& bottom = DynamicBox("Bottom", {0.0f, 0.5f, 0.0f});
+  engine::GameObject& top = DynamicBox("Top", {0.0f, 1.5f, 0.0f});
+  scene.Awaken();
+  Seconds(4.0f);
+  auto* low = bottom.GetComponent<ph::Rigidbody>();
+  auto* high = top.GetComponent<ph::Rigidbody>();
+  ASSERT_TRUE(low->IsSleeping());
+  ASSERT_TRUE(high->IsSleeping());
+  low->AddForce({3.0f, 0.0f, 0.0f}, ph::ForceMode::Impulse);
+  Steps(1);
+  EXPECT_FALSE(high->IsSleeping()) << "the island woke whole";
+  Seconds(4.0f);
+  EXPECT_TRUE(low->IsSleeping() && high->IsSleeping()) << "and falls asleep again";
+  EXPECT_EQ(World().Bullet().getNonStaticRigidBodies().size(), 0);
 }
 
 // Floating free (no gravity, no drag), so only the sleeping rule decides.

@@ -1,4 +1,5 @@
 // Scene transforms and Bullet bodies stay in step both ways.
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/physics/queries.h"
@@ -49,6 +50,28 @@ TEST_F(TransformSyncTest, MovingKinematicBodyPushesADynamicOne) {
     Steps(1);
   }
   EXPECT_GT(ball.transform().Position().x, 1.5f) << "the capsule (now at x 1) pushed the ball ahead of it";
+}
+
+// Scaling the object of a body whose colliders are all triggers (the hero, squashed at every pickup) only resizes the
+// triggers: the body keeps its place in the broadphase instead of leaving the world and coming back every frame.
+TEST_F(TransformSyncTest, ScalingABodyWithOnlyTriggersResizesTheTriggersAlone) {
+  engine::GameObject& hero = Object("Hero", {0.0f, 1.0f, 0.0f});
+  auto& reach = hero.AddComponent<ph::SphereCollider>(0.5f);
+  reach.SetTrigger(true);
+  auto& body = hero.AddComponent<ph::Rigidbody>();
+  body.SetKinematic(true);
+  scene.Awaken();
+  Steps(1);
+  ASSERT_NE(body.BulletBody()->getBroadphaseHandle(), nullptr);
+  const int proxy = body.BulletBody()->getBroadphaseHandle()->m_uniqueId;  // a new one for every insertion
+  for (int i = 1; i <= 5; ++i) {
+    hero.transform().SetLocalScale(glm::vec3(1.0f + 0.2f * static_cast<float>(i)));
+    hero.transform().SetPosition({0.1f * static_cast<float>(i), 1.0f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(body.BulletBody()->getBroadphaseHandle()->m_uniqueId, proxy) << "not re-inserted at step " << i;
+  }
+  EXPECT_NEAR(reach.Bounds().Size().x, 2.0f, 1e-3f) << "the trigger took the scale of 2";
+  ExpectNear(body.WorldCenterOfMass(), {0.5f, 1.0f, 0.0f}, 1e-4f);
 }
 
 TEST_F(TransformSyncTest, StaticColliderFollowsItsObject) {
