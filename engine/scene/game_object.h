@@ -55,7 +55,8 @@ class GameObject : public Tracked {
     for (const auto& c : components_) {
       // Nothing derives from a final type: comparing the exact type is enough, and much cheaper than a cast.
       if constexpr (std::is_final_v<T>) {
-        if (typeid(*c) == typeid(T) && !c->pendingDestroy_) return static_cast<T*>(c.get());
+        const Component& held = *c;  // typeid of a plain reference: clang warns on *c's side effects
+        if (typeid(held) == typeid(T) && !c->pendingDestroy_) return static_cast<T*>(c.get());
       } else if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) {
         return t;
       }
