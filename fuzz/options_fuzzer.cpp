@@ -1,5 +1,7 @@
 // The command-line parser on arbitrary arguments: the input is split at NUL
-// bytes and newlines into argv strings (the program name left out).
+// bytes and newlines into argv strings (the program name left out). What it
+// accepts must be usable as it stands.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,5 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const auto options = app::ParseOptions(args, error);
   if (!options && error.empty()) __builtin_trap();  // a refusal always says why
+  // The run length the program makes of --seconds (frames at 60 a second) must be a number it can count to.
+  if (options && options->seconds != -1.0 && !(options->seconds >= 0.0 && options->seconds * 60.0 < 0x1p63))
+    __builtin_trap();
   return 0;
 }
