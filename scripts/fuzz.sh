@@ -6,6 +6,7 @@
 # 2 GB of memory; the input is kept under build/fuzz/artifacts/<target>/ and
 # belongs in fuzz/regressions/<target>/ once fixed. New inputs the fuzzers find
 # collect in build/fuzz/corpus/<target>/ and are reused by the next run.
+# Needs clang-14 and libclang-rt-14-dev (scripts/deps.sh installs them).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-30}"
@@ -18,7 +19,7 @@ build="$root/build/fuzz"
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 fi
 targets=("$@")
 if ((${#targets[@]} == 0)); then
