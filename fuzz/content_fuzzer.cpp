@@ -21,6 +21,7 @@
 #include "game/core/content.h"
 #include "game/core/game_data.h"
 #include "game/level/level_scene_builder.h"
+#include "json_mutator.h"
 #include "scratch.h"
 
 namespace {
