@@ -5,10 +5,27 @@
 #include <map>
 #include <set>
 
+#include "game/core/content_limits.h"
 #include "game/core/json_reader.h"
 
 namespace game {
 namespace {
+
+namespace limits = content_limits;
+
+void AtMost(const JsonField& f, long long value, long long limit) {
+  if (value > limit)
+    f.Fail(std::to_string(value) + " is above the limit of " + std::to_string(limit) + "; use a smaller value");
+}
+
+// A list of the allowed length; reading it any further would build every entry first.
+std::vector<JsonField> ListAtMost(const JsonField& f, int limit) {
+  std::vector<JsonField> items = f.Array();
+  if (items.size() > static_cast<std::size_t>(limit))
+    f.Fail("has " + std::to_string(items.size()) + " entries, more than the limit of " + std::to_string(limit) +
+           "; use fewer");
+  return items;
+}
 
 std::string Shown(const std::filesystem::path& root, const std::filesystem::path& relative) {
   return (root / relative).lexically_normal().string();
@@ -16,6 +33,17 @@ std::string Shown(const std::filesystem::path& root, const std::filesystem::path
 
 JsonField Open(const std::filesystem::path& root, const std::filesystem::path& relative, nlohmann::json& storage) {
   const std::string shown = Shown(root, relative);
+  std::error_code ec;
+  const auto status = std::filesystem::status(root / relative, ec);
+  // Reading a FIFO or a device would wait, or run, for ever.
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw ContentError(shown + ": is not a regular file; put the content file itself there");
+  if (std::filesystem::is_regular_file(status)) {
+    const auto bytes = std::filesystem::file_size(root / relative, ec);
+    if (!ec && bytes > limits::kFileBytes)
+      throw ContentError(shown + ": is " + std::to_string(bytes) + " bytes, more than the limit of " +
+                         std::to_string(limits::kFileBytes) + "; this is not a content file");
+  }
   storage = JsonField::ReadFile(root / relative, shown);
   return JsonField(storage, shown, "");
 }
@@ -24,7 +52,7 @@ void ReadBulletTypes(const std::filesystem::path& root, GameContent& c) {
   nlohmann::json doc;
   const JsonField top = Open(root, "bullet_types.json", doc);
   top.OnlyFields({"bulletTypes"});
-  const auto list = top["bulletTypes"].Array();
+  const auto list = ListAtMost(top["bulletTypes"], limits::kBulletTypes);
   if (list.empty()) top["bulletTypes"].Fail("needs at least one bullet type");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const JsonField& f = list[i];
@@ -49,6 +77,8 @@ void ReadBulletTypes(const std::filesystem::path& root, GameContent& c) {
     if (t->fireRate <= 0.0f) f["fireRate"].Fail("must be more than 0 seconds");
     if (t->canExplode && t->explodeRadius <= 0.0f) f["explodeRadius"].Fail("an explosive type needs a radius above 0");
     if (t->priceToUnlock < 0) f["priceToUnlock"].Fail("must be 0 or more");
+    AtMost(f["priceToUnlock"], t->priceToUnlock, limits::kPrice);
+    AtMost(f["damage"], t->damage, limits::kDamage);
     if (t->itemIndex != static_cast<int>(i))
       f["itemIndex"].Fail("must equal the type's position in the list (" + std::to_string(i) + ")");
     c.bulletTypes.push_back(std::move(t));
@@ -64,12 +94,18 @@ std::unique_ptr<PurchasableSO> ReadPurchasable(const JsonField& f, bool isWeapon
   p->priceToUnlock = f["priceToUnlock"].Int();
   p->fillImage = isWeapon ? f["fillImage"].NonEmptyString() : f["fillImage"].String();
   p->backgroundImage = isWeapon ? f["backgroundImage"].NonEmptyString() : f["backgroundImage"].String();
+  ListAtMost(f["pricesToUpgradeByLevel"], limits::kUpgradeLevels);
+  ListAtMost(f["valuesByLevel"], limits::kUpgradeLevels);
   p->pricesToUpgradeByLevel = f["pricesToUpgradeByLevel"].IntArray();
   p->valuesByLevel = f["valuesByLevel"].FloatArray();
   if (p->priceToUnlock < 0) f["priceToUnlock"].Fail("must be 0 or more");
+  AtMost(f["priceToUnlock"], p->priceToUnlock, limits::kPrice);
   if (p->pricesToUpgradeByLevel.empty()) f["pricesToUpgradeByLevel"].Fail("needs at least one price");
-  for (std::size_t k = 0; k < p->pricesToUpgradeByLevel.size(); ++k)
-    if (p->pricesToUpgradeByLevel[k] < 0) f["pricesToUpgradeByLevel"].Array()[k].Fail("a price must be 0 or more");
+  for (std::size_t k = 0; k < p->pricesToUpgradeByLevel.size(); ++k) {
+    const JsonField price = f["pricesToUpgradeByLevel"].Array()[k];
+    if (p->pricesToUpgradeByLevel[k] < 0) price.Fail("a price must be 0 or more");
+    AtMost(price, p->pricesToUpgradeByLevel[k], limits::kPrice);
+  }
   if (p->valuesByLevel.size() < p->pricesToUpgradeByLevel.size())
     f["valuesByLevel"].Fail("has " + std::to_string(p->valuesByLevel.size()) +
                             " entries but pricesToUpgradeByLevel has " +
@@ -81,7 +117,7 @@ void ReadPurchasables(const std::filesystem::path& root, GameContent& c) {
   nlohmann::json doc;
   const JsonField top = Open(root, "purchasables.json", doc);
   top.OnlyFields({"weapons", "upgrades"});
-  for (const JsonField& f : top["weapons"].Array()) c.weapons.push_back(ReadPurchasable(f, true));
+  for (const JsonField& f : ListAtMost(top["weapons"], limits::kWeapons)) c.weapons.push_back(ReadPurchasable(f, true));
   if (c.weapons.size() < 3) top["weapons"].Fail("needs at least three weapons (indices 0 to 2)");
   const auto upgrades = top["upgrades"].Array();
   if (upgrades.size() != 3) top["upgrades"].Fail("needs exactly three upgrades: time, size and power, in that order");
@@ -92,7 +128,7 @@ void ReadGrowthStages(const std::filesystem::path& root, GameContent& c) {
   nlohmann::json doc;
   const JsonField top = Open(root, "growth_stages.json", doc);
   top.OnlyFields({"stages"});
-  const auto list = top["stages"].Array();
+  const auto list = ListAtMost(top["stages"], limits::kGrowthStages);
   if (list.empty()) top["stages"].Fail("needs at least one growth stage");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const JsonField& f = list[i];
@@ -111,6 +147,8 @@ void ReadGrowthStages(const std::filesystem::path& root, GameContent& c) {
     if (s->baseSize <= 0.0f) f["baseSize"].Fail("must be more than 0");
     if (s->baseMoveSpeed < 0.0f) f["baseMoveSpeed"].Fail("must be 0 or more");
     if (s->subLevelCountToNextLevel < 1) f["subLevelCountToNextLevel"].Fail("must be 1 or more");
+    AtMost(f["subLevelCountToNextLevel"], s->subLevelCountToNextLevel, limits::kSubLevelsPerStage);
+    AtMost(f["powerToNextUpgrade"], s->powerToNextUpgrade, limits::kStagePower);
     if (i > 0 && s->powerToNextUpgrade <= c.growthStages.back()->powerToNextUpgrade)
       f["powerToNextUpgrade"].Fail("must grow from stage to stage (the stage before needs " +
                                    std::to_string(c.growthStages.back()->powerToNextUpgrade) + ")");
@@ -122,6 +160,7 @@ PoolSpec ReadPool(const JsonField& f) {
   f.OnlyFields({"template", "count"});
   PoolSpec p{f["template"].NonEmptyString(), f["count"].Int()};
   if (p.count < 0) f["count"].Fail("must be 0 or more");
+  AtMost(f["count"], p.count, limits::kPoolCount);
   return p;
 }
 
@@ -134,7 +173,7 @@ void ReadSize(const JsonField& f, float& width, float& length) {
 }
 
 void ReadPickups(const JsonField& list, int typeCount, LevelDefinition& level) {
-  const auto items = list.Array();
+  const auto items = ListAtMost(list, limits::kPickupsPerLevel);
   if (items.empty()) list.Fail("a level needs at least one pickup");
   for (const JsonField& f : items) {
     f.OnlyFields({"type", "position", "bonus", "active"});
@@ -151,9 +190,13 @@ void ReadPickups(const JsonField& list, int typeCount, LevelDefinition& level) {
 
 void ReadWaves(const JsonField& list, LevelDefinition& level) {
   int enemies = 0;
-  for (const JsonField& wave : list.Array()) {
+  int placedInLevel = 0;
+  for (const JsonField& wave : ListAtMost(list, limits::kWavesPerLevel)) {
     std::vector<EnemyPlacement> placed;
     for (const JsonField& f : wave.Array()) {
+      if (++placedInLevel > limits::kEnemiesPerLevel)
+        list.Fail("holds more than the limit of " + std::to_string(limits::kEnemiesPerLevel) +
+                  " enemies in all its waves; use fewer");
       f.OnlyFields({"position", "active"});
       placed.push_back({f["position"].Vec3(), f["active"].Bool()});
       if (placed.back().active) ++enemies;
@@ -235,7 +278,7 @@ BlackHoleDefinition ReadBlackHole(const JsonField& f) {
 
 std::vector<DecorationDefinition> ReadDecorations(const JsonField& list) {
   std::vector<DecorationDefinition> out;
-  for (const JsonField& f : list.Array()) {
+  for (const JsonField& f : ListAtMost(list, limits::kDecorationsPerLevel)) {
     f.OnlyFields({"kind", "position", "scale", "spin"});
     DecorationDefinition d;
     const std::string kind = f["kind"].String();
@@ -256,9 +299,25 @@ std::vector<DecorationDefinition> ReadDecorations(const JsonField& list) {
   return out;
 }
 
+// A level entry names a regular file inside the content folder: anything else (/dev/zero, ../../etc) would be
+// read as a level.
+void CheckLevelEntry(const std::filesystem::path& root, const JsonField& entry, const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto folder = std::filesystem::weakly_canonical(root, ec);
+  const auto target = std::filesystem::weakly_canonical(root / file, ec);
+  const auto inside = target.lexically_relative(folder);
+  if (ec || inside.empty() || *inside.begin() == "..")
+    entry.Fail("\"" + file.string() +
+               "\" lies outside the content folder; name a level file inside it, such as "
+               "levels/level_01.json");
+  if (std::filesystem::exists(target, ec) && !std::filesystem::is_regular_file(target, ec))
+    entry.Fail("\"" + file.string() + "\" is not a regular file; name a level file");
+}
+
 LevelDefinition ReadLevel(const std::filesystem::path& root, const JsonField& entry, int typeCount) {
   LevelDefinition level;
   level.file = entry.NonEmptyString();
+  CheckLevelEntry(root, entry, level.file);
   nlohmann::json doc;
   const JsonField f = Open(root, level.file, doc);
   f.OnlyFields({"name", "levelDurationInSecond", "percentToComplete", "isCompletingRewardWeapon", "winCoinReward",
@@ -271,6 +330,9 @@ LevelDefinition ReadLevel(const std::filesystem::path& root, const JsonField& en
   level.winCoinReward = f["winCoinReward"].Int();
   level.failCoinReward = f["failCoinReward"].Int();
   if (level.levelDurationInSecond <= 0) f["levelDurationInSecond"].Fail("must be more than 0 seconds");
+  AtMost(f["levelDurationInSecond"], level.levelDurationInSecond, limits::kLevelSeconds);
+  AtMost(f["winCoinReward"], level.winCoinReward, limits::kReward);
+  AtMost(f["failCoinReward"], level.failCoinReward, limits::kReward);
   if (level.percentToComplete <= 0.0f) f["percentToComplete"].Fail("must be more than 0");
   if (level.winCoinReward < 0) f["winCoinReward"].Fail("must be 0 or more");
   if (level.failCoinReward < 0) f["failCoinReward"].Fail("must be 0 or more");
@@ -298,10 +360,15 @@ void ReadGame(const std::filesystem::path& root, GameContent& c) {
   top.OnlyFields({"levels", "reloadWhenMagEmpty", "magazineMultiplierByIndex", "bulletHeightCurve",
                   "bulletBlackMaterial", "pools"});
   c.reloadWhenMagEmpty = top["reloadWhenMagEmpty"].Bool();
+  const auto multipliers = ListAtMost(top["magazineMultiplierByIndex"], limits::kBulletTypes);
   c.magazineMultiplierByIndex = top["magazineMultiplierByIndex"].IntArray();
+  for (std::size_t i = 0; i < multipliers.size(); ++i) {
+    if (c.magazineMultiplierByIndex[i] < 0) multipliers[i].Fail("must be 0 or more");
+    AtMost(multipliers[i], c.magazineMultiplierByIndex[i], limits::kMagazineMultiplier);
+  }
   c.bulletBlackMaterial = top["bulletBlackMaterial"].NonEmptyString();
   std::vector<engine::CurveKey> keys;
-  for (const JsonField& k : top["bulletHeightCurve"].Array()) {
+  for (const JsonField& k : ListAtMost(top["bulletHeightCurve"], limits::kCurveKeys)) {
     k.OnlyFields({"time", "value", "inTangent", "outTangent"});
     keys.push_back({k["time"].Float(), k["value"].Float(), k["inTangent"].Float(), k["outTangent"].Float()});
   }
@@ -312,7 +379,7 @@ void ReadGame(const std::filesystem::path& root, GameContent& c) {
   c.particlePool = ReadPool(pools["particlePool"]);
   c.deathParticlePool = ReadPool(pools["deathParticlePool"]);
   c.powerOnUiPool = ReadPool(pools["powerOnUiPool"]);
-  const auto levels = top["levels"].Array();
+  const auto levels = ListAtMost(top["levels"], limits::kLevels);
   if (levels.empty()) top["levels"].Fail("needs at least one level file");
   for (const JsonField& entry : levels)
     c.levels.push_back(ReadLevel(root, entry, static_cast<int>(c.bulletTypes.size())));

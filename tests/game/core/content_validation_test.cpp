@@ -2,6 +2,7 @@
 // authoring mistake is refused with one line naming the file, the field and
 // what is wrong.
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -308,6 +309,47 @@ const BadContent kBadContent[] = {
      [](const ContentCopy& copy) { fs::remove(copy.Root() / "purchasables.json"); }},
     {"ListedLevelFileMissing", "levels/level_03.json", "", "cannot be read",
      [](const ContentCopy& copy) { fs::remove(copy.Root() / "levels/level_03.json"); }},
+    // Bounds: each would take minutes or gigabytes to build, or overflow an int in play.
+    {"PoolTooLarge", "game.json", "pools.particlePool.count", "10000000 is above the limit of 1000",
+     Edit("game.json", [](json& d) { d["pools"]["particlePool"]["count"] = 10000000; })},
+    {"PoolAtTheIntLimit", "game.json", "pools.powerOnUiPool.count", "limit of 1000",
+     Edit("game.json", [](json& d) { d["pools"]["powerOnUiPool"]["count"] = 2147483647; })},
+    {"MagazineMultiplierThatOverflows", "game.json", "magazineMultiplierByIndex[1]", "above the limit of 100",
+     Edit("game.json", [](json& d) { d["magazineMultiplierByIndex"][1] = 800000000; })},
+    {"NegativeMagazineMultiplier", "game.json", "magazineMultiplierByIndex[0]", "0 or more",
+     Edit("game.json", [](json& d) { d["magazineMultiplierByIndex"][0] = -3; })},
+    {"TooManyPickups", "levels/level_01.json", "pickups", "more than the limit of 5000",
+     Edit("levels/level_01.json",
+          [](json& d) { d["pickups"] = json::array_t(5001, d["pickups"][0]); })},
+    {"TooManyEnemies", "levels/level_02.json", "enemyWaves", "limit of 500 enemies",
+     Edit("levels/level_02.json",
+          [](json& d) { d["enemyWaves"] = json::array_t(2, json::array_t(300, d["enemyWaves"][0][0])); })},
+    {"PriceAboveTheLimit", "purchasables.json", "upgrades[0].pricesToUpgradeByLevel[1]", "above the limit",
+     Edit("purchasables.json", [](json& d) { d["upgrades"][0]["pricesToUpgradeByLevel"][1] = 2000000000; })},
+    {"RewardAboveTheLimit", "levels/level_03.json", "winCoinReward", "above the limit of 1000000",
+     Edit("levels/level_03.json", [](json& d) { d["winCoinReward"] = 2147483647; })},
+    // A level entry names a regular file inside the content folder.
+    {"LevelEntryNamingADevice", "game.json", "levels[1]", "outside the content folder",
+     Edit("game.json", [](json& d) { d["levels"][1] = "/dev/zero"; })},
+    {"LevelEntryLeavingTheFolder", "game.json", "levels[0]", "outside the content folder",
+     Edit("game.json", [](json& d) { d["levels"][0] = "../content/../../elsewhere.json"; })},
+    {"LevelEntryNamingAFolder", "game.json", "levels[2]", "not a regular file",
+     Edit("game.json", [](json& d) { d["levels"][2] = "levels"; })},
+    {"LevelEntryNamingAFifo", "game.json", "levels[3]", "not a regular file",
+     [](const ContentCopy& copy) {
+       ASSERT_EQ(mkfifo((copy.Root() / "levels/pipe.json").c_str(), 0600), 0);
+       copy.Edit("game.json", [](json& d) { d["levels"][3] = "levels/pipe.json"; });
+     }},
+    {"AssetThatIsAFifo", "growth_stages.json", "", "not a regular file",
+     [](const ContentCopy& copy) {
+       fs::remove(copy.Root() / "growth_stages.json");
+       ASSERT_EQ(mkfifo((copy.Root() / "growth_stages.json").c_str(), 0600), 0);
+     }},
+    {"FileTooLargeForContent", "bullet_types.json", "", "more than the limit of",
+     [](const ContentCopy& copy) {
+       std::ofstream out(copy.Root() / "bullet_types.json");
+       out << std::string(5u << 20, ' ') << "{}";
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, ContentErrorTest, ::testing::ValuesIn(kBadContent),
