@@ -29,8 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFramesPlayed = 20;
-// Until the loader bounds pool sizes, a pool of millions fills memory and says nothing new each time.
-constexpr int kLargestPoolPlayed = 10000;
 
 const fs::path& ContentCopy() {
   static const fs::path root = [] {
@@ -39,12 +37,6 @@ const fs::path& ContentCopy() {
     return r;
   }();
   return root;
-}
-
-bool PoolsPlayable(const game::GameContent& c) {
-  for (const game::PoolSpec* p : {&c.particlePool, &c.deathParticlePool, &c.powerOnUiPool})
-    if (p->count > kLargestPoolPlayed) return false;
-  return true;
 }
 
 void Play(game::GameData& data) {
@@ -80,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const game::ContentError&) {
     return 0;
   }
-  if (PoolsPlayable(*loaded->content)) Play(*loaded);
+  Play(*loaded);
   return 0;
 }
