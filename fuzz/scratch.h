@@ -1,5 +1,7 @@
-// A directory of the fuzzer's own under the temp dir, removed at exit. Each
-// process (libFuzzer's -fork and -jobs workers too) gets its own.
+// A directory of the fuzzer's own under the temp dir; each process (libFuzzer's
+// -fork and -jobs workers too) gets its own. libFuzzer ends without running
+// exit handlers, so scripts/fuzz.sh points TMPDIR at build/fuzz/tmp/<target>/
+// and empties it before each run.
 #pragma once
 
 #include <stdlib.h>
@@ -18,10 +20,6 @@ inline const std::filesystem::path& ScratchRoot() {
       std::perror("hopshot fuzz: mkdtemp");
       std::abort();
     }
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(ScratchRoot(), ec);
-    });
     return std::filesystem::path(pattern);
   }();
   return root;

@@ -39,7 +39,9 @@ for t in "${targets[@]}"; do
   seeds=("$root/fuzz/corpus/$t")
   [ -d "$root/fuzz/regressions/$t" ] && seeds+=("$root/fuzz/regressions/$t")
   # The first corpus folder takes what the run finds; the shipped seeds and regressions are only read.
-  "$build/fuzz_$t" "${flags[@]}" "$build/corpus/$t" "${seeds[@]}" >"$build/logs/$t.log" 2>&1 &
+  # The targets' scratch files (libFuzzer exits without cleaning up after them).
+  rm -rf "$build/tmp/$t" && mkdir -p "$build/tmp/$t"
+  TMPDIR="$build/tmp/$t" "$build/fuzz_$t" "${flags[@]}" "$build/corpus/$t" "${seeds[@]}" >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done
 
