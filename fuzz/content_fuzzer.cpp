@@ -7,6 +7,7 @@
 // scene played is the one made from that file, or the first level.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -55,10 +56,13 @@ void Play(game::GameData& data) {
   engine::analytics::ResetForTests();
 }
 
+// HOPSHOT_FUZZ_LOG=1: show the log lines and each refusal.
+const bool kShowLog = std::getenv("HOPSHOT_FUZZ_LOG") != nullptr;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::log::SetEcho(std::getenv("HOPSHOT_FUZZ_LOG") != nullptr);  // HOPSHOT_FUZZ_LOG=1: show the log lines
+  engine::log::SetEcho(kShowLog);
   ContentCopy();
   return 0;
 }
@@ -69,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<game::GameData> loaded;
   try {
     loaded = game::LoadGameData(ContentCopy());
-  } catch (const game::ContentError&) {
+  } catch (const game::ContentError& e) {
+    if (kShowLog) std::fprintf(stderr, "refused: %s\n", e.what());
     return 0;
   }
   Play(*loaded);
