@@ -34,13 +34,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t" "$build/logs"
   flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
     -artifact_prefix="$build/artifacts/$t/")
-  # content_game and content_level share content.dict: the words of the file kind, as fuzz/<kind>.dict.
+  # Words of the input's language: fuzz/content.dict for every content_* target, fuzz/<target>.dict otherwise.
   [ -f "$root/fuzz/${t%%_*}.dict" ] && flags+=(-dict="$root/fuzz/${t%%_*}.dict")
   seeds=("$root/fuzz/corpus/$t")
   [ -d "$root/fuzz/regressions/$t" ] && seeds+=("$root/fuzz/regressions/$t")
-  # The first corpus folder takes what the run finds; the shipped seeds and regressions are only read.
-  # The targets' scratch files (libFuzzer exits without cleaning up after them).
+  # The target's scratch files, cleared here: libFuzzer exits without cleaning up after them.
   rm -rf "$build/tmp/$t" && mkdir -p "$build/tmp/$t"
+  # The first corpus folder takes what the run finds; the shipped seeds and regressions are only read.
   TMPDIR="$build/tmp/$t" "$build/fuzz_$t" "${flags[@]}" "$build/corpus/$t" "${seeds[@]}" >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done
