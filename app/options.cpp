@@ -5,6 +5,11 @@
 namespace app {
 namespace {
 
+// A run of 30 years at most: its frame count (60 a second) stays far inside a long long.
+constexpr double kLongestRunSeconds = 1e9;
+// The largest drawing buffers graphics drivers commonly offer; a screenshot of it still fits in memory.
+constexpr int kLargestSide = 16384;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
@@ -67,8 +72,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--seconds") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.seconds) || o.seconds < 0.0) {
-        error = "--seconds needs a number of 0 or more, not \"" + v + "\"";
+      // from_chars takes "inf" and "nan" too: !(a <= b) turns both away.
+      if (!ParseNumber(v, o.seconds) || o.seconds < 0.0 || !(o.seconds <= kLongestRunSeconds)) {
+        error = "--seconds needs a number from 0 to 1000000000, not \"" + v + "\"";
         return std::nullopt;
       }
     } else if (a == "--seed") {
@@ -87,8 +93,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       const auto x = v.find('x');
       if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) || !ParseNumber(v.substr(x + 1), o.height) ||
-          o.width < 64 || o.height < 64) {
-        error = "--size needs WIDTHxHEIGHT of at least 64x64, like 540x960, not \"" + v + "\"";
+          o.width < 64 || o.height < 64 || o.width > kLargestSide || o.height > kLargestSide) {
+        error = "--size needs WIDTHxHEIGHT from 64x64 to 16384x16384, like 540x960, not \"" + v + "\"";
         return std::nullopt;
       }
     } else {

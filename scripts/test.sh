@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once in a normal build, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer, plus headless runs of the
-# game itself (tests/app). Installs missing packages first.
+# game itself (tests/app), then a short run of every fuzz target (scripts/fuzz.sh).
+# Installs missing packages first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/deps.sh"
@@ -30,5 +31,9 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer" >&2
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DHOPSHOT_SANITIZE=ON -DHOPSHOT_BENCH=OFF
+
+# All targets at once, so this step takes about the time of one.
+echo "== fuzz targets, 30 s each" >&2
+bash "$root/scripts/fuzz.sh" 30
 
 echo "== all tests passed" >&2

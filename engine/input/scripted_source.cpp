@@ -72,6 +72,7 @@ std::optional<ScriptedSource> ScriptedSource::Parse(std::string_view text, std::
       return fail("expected a frame number at the start of the line");
     }
     if (frame < 1) return fail("frame numbers start at 1");
+    if (frame > kLastScriptFrame) return fail("frame numbers go up to " + std::to_string(kLastScriptFrame));
     if (!(words >> verb)) return fail("expected an event after the frame number");
     if (verb == "key_down" || verb == "key_up" || verb == "key") {
       std::string name;

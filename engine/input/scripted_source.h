@@ -4,7 +4,7 @@
 //   <frame> key_down <Key>      <frame> key_up <Key>       <frame> key <Key>   (down, up a frame later)
 //   <frame> pointer_down <x> <y>  <frame> pointer_move <x> <y>  <frame> pointer_up <x> <y>
 //   <frame> tap <x> <y>          (down on that frame, up on the next)
-// Frames count from 1; coordinates are screen pixels, origin bottom-left.
+// Frames count from 1 up to kLastScriptFrame; coordinates are screen pixels, origin bottom-left.
 #pragma once
 
 #include <map>
@@ -17,6 +17,9 @@
 #include "engine/input/input.h"
 
 namespace engine::input {
+
+// About 500 years at 60 frames a second; the frame after it still fits, which key and tap events need.
+inline constexpr long long kLastScriptFrame = 1'000'000'000'000;
 
 // One event as a line of the script format (without the newline); Parse reads it back.
 std::string FormatEvent(long long frame, const Event& e);

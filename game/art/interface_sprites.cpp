@@ -13,7 +13,6 @@ namespace {
 using engine::Bitmap;
 
 constexpr glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.35f};
-constexpr glm::vec4 kInk{0.1f, 0.12f, 0.18f, 1.0f};
 
 glm::vec2 Mid(const Bitmap& b) { return {0.5f * b.width, 0.5f * b.height}; }
 

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kTypes = 6;
 constexpr float kFireRate = 0.5f;  // 30 frames: a held button fires every 31
 
