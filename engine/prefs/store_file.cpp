@@ -140,13 +140,24 @@ int LoadRows(sqlite3* db, Opened& r) {
 
 // Junk is turned away before SQLite sees it: SQLite would start using a
 // leftover -shm next to it as its own.
-bool HasSqliteHeader(const std::string& file) {
+// Why the file cannot be our SQLite database, judged from its header alone; empty when it may be. Besides the
+// magic string, the fields SQLite refuses with a plain "unsupported file format" (not a damage code) are
+// checked, so such a file is set aside like any damaged one instead of leaving every run unsaved.
+std::string HeaderProblem(const std::string& file) {
   std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return true;  // missing or unreadable: SQLite decides
-  char header[16] = {};
+  if (!f) return "";  // missing or unreadable: SQLite decides
+  unsigned char header[100] = {};
   const std::size_t n = std::fread(header, 1, sizeof header, f);
   std::fclose(f);
-  return n == 0 || (n == sizeof header && std::memcmp(header, "SQLite format 3", sizeof header) == 0);
+  if (n == 0) return "";
+  if (n < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) return "it is not an SQLite database";
+  if (n < sizeof header) return "";  // cut short: SQLite reports it
+  const unsigned readVersion = header[18], writeVersion = header[19];
+  const unsigned long schemaFormat =
+      (static_cast<unsigned long>(header[44]) << 24) | (header[45] << 16) | (header[46] << 8) | header[47];
+  if (readVersion < 1 || readVersion > 2 || writeVersion < 1 || writeVersion > 2 || schemaFormat > 4)
+    return "its header names a file format SQLite cannot use";
+  return "";
 }
 
 // Opens `name` and decides whether it is our database, without writing to it
@@ -155,7 +166,8 @@ Opened OpenDatabase(const std::string& name, Access access) {
   // A FIFO or device under the store's name would block the first read for good: it is set aside unread.
   struct stat st {};
   if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Fail(Verdict::Damaged, "it is not a regular file");
-  if (access == Access::Write && !HasSqliteHeader(name)) return Fail(Verdict::Damaged, "it is not an SQLite database");
+  if (access == Access::Write)
+    if (std::string problem = HeaderProblem(name); !problem.empty()) return Fail(Verdict::Damaged, problem);
   int flags = access == Access::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
   flags |= SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
   sqlite3* raw = nullptr;

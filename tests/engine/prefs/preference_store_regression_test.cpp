@@ -1,7 +1,7 @@
 // Store files the fuzzer found trouble with (fuzz/regressions/prefs/): each is
 // opened as the game would, every key read, one written, and the store opened
-// again. Nothing may crash, a file that cannot be used costs one log line, and
-// a store that kept its file must give the written value back.
+// again. Nothing may crash, a file that cannot be used is set aside, and the
+// value written must be there when the store is opened again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +25,6 @@ TEST(PreferenceStoreRegressionTest, FoundFilesOpenAndKeepWhatIsWritten) {
     ScratchDir dir;
     std::ofstream(dir.Path() / "prefs.sqlite3", std::ios::binary) << testing_support::ReadBytes(input);
     log::Clear();
-    bool onDisk = false;
     {
       auto store = PreferenceStore::Open(dir.Path());
       for (const char* key : {"level", "money", "usingIndex", "lastFillValue"}) {
@@ -33,15 +32,10 @@ TEST(PreferenceStoreRegressionTest, FoundFilesOpenAndKeepWhatIsWritten) {
         store->GetFloat(key);
       }
       store->SetInt("level", 7);
-      onDisk = !store->Path().empty();
-      if (!onDisk) {
-        EXPECT_EQ(log::Entries().size(), 1u) << "a store kept in memory says so once";
-      }
+      EXPECT_FALSE(store->Path().empty()) << "a file the store cannot use is set aside, not kept in memory only";
     }
     auto again = PreferenceStore::Open(dir.Path());
-    if (onDisk) {
-      EXPECT_EQ(again->GetInt("level", -1), 7);
-    }
+    EXPECT_EQ(again->GetInt("level", -1), 7);
   }
   log::SetEcho(true);
 }

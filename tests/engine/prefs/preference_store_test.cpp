@@ -333,6 +333,14 @@ TEST_F(PreferenceStoreTest, DamagedStoresAreSetAsideAndAFreshStoreStarts) {
          for (std::size_t i = 16; i < 24; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
          Write(file, bytes);
        }},
+      // SQLite answers "unsupported file format", which is no damage code: it must still be set aside.
+      {"a header naming a schema format SQLite cannot read",
+       [&](const Path& file) {
+         ourStore(file, 5);
+         std::string bytes = Read(file);
+         bytes[47] = 5;
+         Write(file, bytes);
+       }},
       {"SQLite file of another program",
        [](const Path& file) {
          RunSql(file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
