@@ -8,13 +8,28 @@ namespace engine {
 
 bool ShaderLibrary::Init(std::string& error) {
   if (!emptyArray_) glGenVertexArrays(1, &emptyArray_);
-  for (const char* name : {"Standard", "Unlit", "Skybox", "Particle", "Trail", "Hidden/ShadowDepth", "Hidden/Blit",
-                           "Hidden/MeshParticle", "Hidden/MeshTrail"}) {
+  gl::AllowParallelShaderCompiles();
+  static constexpr const char* kBuiltins[] = {"Standard",        "Unlit",
+                                              "Skybox",          "Particle",
+                                              "Trail",           "Hidden/ShadowDepth",
+                                              "Hidden/Blit",     "Hidden/MeshParticle",
+                                              "Hidden/MeshTrail"};
+  // Every stage compiled, then every program linked, then the statuses read: no program waits on another.
+  for (const char* name : kBuiltins) {
     const ShaderSource* source = FindShaderSource(name);
+    if (!source) {
+      error = std::string("shader ") + name + ": ";
+      return false;
+    }
+    programs_[name].program.StartCompile(source->vertex, source->fragment);
+  }
+  for (const char* name : kBuiltins) programs_[name].program.StartLink();
+  for (const char* name : kBuiltins) {
     Compiled& compiled = programs_[name];
     std::string message;
-    if (!source || !compiled.program.Build(source->vertex, source->fragment, message)) {
+    if (!compiled.program.Finish(message)) {
       error = std::string("shader ") + name + ": " + message;
+      for (const char* other : kBuiltins) programs_[other].program = gl::ShaderProgram{};  // drops what is pending
       return false;
     }
     compiled.revision = ShaderSourceRevision(name);
