@@ -13,6 +13,7 @@
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/input/scripted_source.h"
+#include "engine/platform/haptics.h"
 #include "engine/prefs/prefs.h"
 #include "game/bot/autoplay.h"
 
@@ -120,6 +121,8 @@ int RunWindowed(app::GameSession& session, const app::Options& options, Combined
     }
     session.Runtime().Frame(elapsed);
     display->Present();
+    // The haptic device is opened once the level is on screen, not before its first frame.
+    if (frame >= 2 && !done) engine::haptics::OpenNow();
   }
   session.Runtime().SetDrawHook(nullptr);
   if (bounded) {

@@ -14,6 +14,8 @@ constexpr float kMediumStrength = 0.5f;
 constexpr Uint32 kMediumMs = 35;
 
 struct State {
+  bool wanted = false;  // Init came, the device is not looked for yet
+  bool tried = false;   // looked for since the last Shutdown
   bool subsystemUp = false;
   SDL_Haptic* device = nullptr;
   int pulses = 0;
@@ -29,7 +31,15 @@ State& state() {
 
 void Init() {
   State& s = state();
-  if (s.subsystemUp) return;
+  // SDL's haptic subsystem takes about 10 ms to come up: left until OpenNow or the first pulse.
+  if (!s.tried) s.wanted = true;
+}
+
+void OpenNow() {
+  State& s = state();
+  if (!s.wanted) return;
+  s.wanted = false;
+  s.tried = true;
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
     log::Info(kModule, std::string("haptics unavailable: ") + SDL_GetError());
     return;
@@ -48,6 +58,7 @@ void Init() {
 
 void Shutdown() {
   State& s = state();
+  s.wanted = s.tried = false;
   if (s.device) SDL_HapticClose(s.device);
   s.device = nullptr;
   if (s.subsystemUp) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
@@ -58,6 +69,7 @@ void PulseMedium() {
   State& s = state();
   if (!s.enabled) return;
   ++s.pulses;
+  OpenNow();
   // A failed rumble is not worth a log line per tap.
   if (s.device) SDL_HapticRumblePlay(s.device, kMediumStrength, kMediumMs);
 }

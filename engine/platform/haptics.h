@@ -9,9 +9,12 @@
 
 namespace engine::haptics {
 
-// Opens haptic device 0 for rumble if there is one; otherwise stays silent
-// (one info log line at most).
+// Asks for haptic device 0: it is opened for rumble by OpenNow or the first
+// pulse, whichever comes first, so the start does not wait for it. Without one
+// the game stays silent (one info log line at most, when the opening is tried).
 void Init();
+// Opens what Init asked for now (off the start's critical path: after the first frames); nothing otherwise.
+void OpenNow();
 void Shutdown();
 // About 35 ms of rumble at about half strength; nothing while switched off.
 void PulseMedium();

@@ -5,16 +5,42 @@
 #include "engine/render/shader_sources.h"
 
 namespace engine {
+namespace {
+
+// The compiler's log runs over several lines; the log keeps one per fault.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
 
 bool ShaderLibrary::Init(std::string& error) {
   if (!emptyArray_) glGenVertexArrays(1, &emptyArray_);
-  for (const char* name : {"Standard", "Unlit", "Skybox", "Particle", "Trail", "Hidden/ShadowDepth", "Hidden/Blit",
-                           "Hidden/MeshParticle", "Hidden/MeshTrail"}) {
+  gl::AllowParallelShaderCompiles();
+  static constexpr const char* kBuiltins[] = {"Standard",        "Unlit",
+                                              "Skybox",          "Particle",
+                                              "Trail",           "Hidden/ShadowDepth",
+                                              "Hidden/Blit",     "Hidden/MeshParticle",
+                                              "Hidden/MeshTrail"};
+  // Every stage compiled, then every program linked, then the statuses read: no program waits on another.
+  for (const char* name : kBuiltins) {
     const ShaderSource* source = FindShaderSource(name);
+    if (!source) {
+      error = std::string("shader ") + name + ": no source";
+      return false;
+    }
+    programs_[name].program.StartCompile(source->vertex, source->fragment);
+  }
+  for (const char* name : kBuiltins) programs_[name].program.StartLink();
+  for (const char* name : kBuiltins) {
     Compiled& compiled = programs_[name];
     std::string message;
-    if (!source || !compiled.program.Build(source->vertex, source->fragment, message)) {
-      error = std::string("shader ") + name + ": " + message;
+    if (!compiled.program.Finish(message)) {
+      error = std::string("shader ") + name + ": " + OneLine(std::move(message));
+      for (const char* other : kBuiltins) programs_[other].program = gl::ShaderProgram{};  // drops what is pending
       return false;
     }
     compiled.revision = ShaderSourceRevision(name);
@@ -40,11 +66,7 @@ const gl::ShaderProgram* ShaderLibrary::Build(std::string_view name) {
     std::string error;
     compiled.failed = !compiled.program.Build(source->vertex, source->fragment, error);
     if (compiled.failed) {
-      // The compiler's log runs over several lines; the log keeps one per fault.
-      for (char& c : error)
-        if (c == '\n' || c == '\r') c = ' ';
-      while (!error.empty() && error.back() == ' ') error.pop_back();
-      log::Error("render", "shader \"" + std::string(name) + "\" does not build: " + error +
+      log::Error("render", "shader \"" + std::string(name) + "\" does not build: " + OneLine(std::move(error)) +
                                "; what uses it is drawn with the built-in fallback");
     }
   }

@@ -20,7 +20,8 @@ class ShaderLibrary {
  public:
   enum class Use { Mesh, FullScreen };
 
-  // Builds the built-in programs; false with the compiler's message when one fails.
+  // Builds the built-in programs as one batch (all compiled, then all linked, then all checked); false with the
+  // compiler's message when one fails.
   bool Init(std::string& error);
   // The program for `name`, or the fallback of `use` (never nullptr after a successful Init).
   const gl::ShaderProgram& Program(std::string_view name, Use use);

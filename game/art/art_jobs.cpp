@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/render/mesh_library.h"
+#include "engine/render/mip_chain.h"
+#include "engine/render/sprite_mips.h"
 
 namespace game::art {
 
@@ -63,7 +65,12 @@ ArtJob MeshJob(std::string name, std::function<engine::MeshData()> make) {
 ArtJob SpriteJob(std::string name, std::function<engine::Bitmap()> make) {
   return [name = std::move(name), make = std::move(make)]() -> Registration {
     auto picture = std::make_shared<engine::Bitmap>(make());
-    return [name, picture] { engine::RegisterSprite(name, std::move(*picture)); };
+    // The mip levels too, so the upload on the main thread only copies.
+    auto mips = std::make_shared<std::vector<engine::Bitmap>>(engine::MipChain(*picture));
+    return [name, picture, mips] {
+      engine::RegisterSprite(name, std::move(*picture));
+      engine::KeepSpriteMips(name, std::move(*mips));
+    };
   };
 }
 

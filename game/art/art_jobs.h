@@ -53,7 +53,7 @@ class ArtJobs {
   bool started_ = false;
 };
 
-// One mesh, or one sprite, made on a worker and registered under `name`.
+// One mesh, or one sprite (with its mip levels, sprite_mips.h), made on a worker and registered under `name`.
 ArtJob MeshJob(std::string name, std::function<engine::MeshData()> make);
 ArtJob SpriteJob(std::string name, std::function<engine::Bitmap()> make);
 // Work that touches a registry itself, kept on the calling thread in its place in the order.

@@ -1,6 +1,10 @@
 #include "engine/render/gl/shader_program.h"
 
+#include <EGL/egl.h>
+
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -8,36 +12,57 @@
 namespace engine::gl {
 namespace {
 
-GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
+GLuint StartCompile(GLenum kind, std::string_view source) {
   const GLuint shader = glCreateShader(kind);
   const GLchar* text = source.data();
   const GLint length = static_cast<GLint>(source.size());
   glShaderSource(shader, 1, &text, &length);
   glCompileShader(shader);
+  return shader;
+}
+
+// Empty when the stage compiled; otherwise the compiler's message, "vertex shader: ..." or "fragment shader: ...".
+std::string CompileError(GLenum kind, GLuint shader) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return shader;
+  if (ok == GL_TRUE) return {};
   GLint logLength = 0;
   glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
   std::string log(static_cast<std::size_t>(logLength > 0 ? logLength : 1), '\0');
   glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-  error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.c_str();
-  glDeleteShader(shader);
-  return 0;
+  return std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.c_str();
+}
+
+bool HasExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i)
+    if (const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        e && std::strcmp(e, name) == 0)
+      return true;
+  return false;
 }
 
 }  // namespace
 
-ShaderProgram::ShaderProgram(ShaderProgram&& other) noexcept : id_(other.id_), uniforms_(std::move(other.uniforms_)) {
-  other.id_ = 0;
+void AllowParallelShaderCompiles() {
+  using MaxThreads = void (*)(GLuint);
+  if (!HasExtension("GL_KHR_parallel_shader_compile")) return;
+  if (auto set = reinterpret_cast<MaxThreads>(eglGetProcAddress("glMaxShaderCompilerThreadsKHR")))
+    set(0xFFFFFFFFu);  // as many as the driver likes
 }
+
+ShaderProgram::ShaderProgram(ShaderProgram&& other) noexcept { *this = std::move(other); }
 
 ShaderProgram& ShaderProgram::operator=(ShaderProgram&& other) noexcept {
   if (this != &other) {
     Release();
-    id_ = other.id_;
+    id_ = std::exchange(other.id_, 0);
+    vertex_ = std::exchange(other.vertex_, 0);
+    fragment_ = std::exchange(other.fragment_, 0);
+    linking_ = std::exchange(other.linking_, 0);
     uniforms_ = std::move(other.uniforms_);
-    other.id_ = 0;
+    other.uniforms_.clear();
   }
   return *this;
 }
@@ -45,26 +70,56 @@ ShaderProgram& ShaderProgram::operator=(ShaderProgram&& other) noexcept {
 ShaderProgram::~ShaderProgram() { Release(); }
 
 void ShaderProgram::Release() {
+  DropPending();
   if (id_) glDeleteProgram(id_);
   id_ = 0;
   uniforms_.clear();
 }
 
 bool ShaderProgram::Build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error) {
+  StartCompile(vertexSource, fragmentSource);
+  StartLink();
+  return Finish(error);
+}
+
+void ShaderProgram::StartCompile(std::string_view vertexSource, std::string_view fragmentSource) {
   Release();
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
-  if (!vertex) return false;
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-  if (!fragment) {
-    glDeleteShader(vertex);
+  vertex_ = engine::gl::StartCompile(GL_VERTEX_SHADER, vertexSource);
+  fragment_ = engine::gl::StartCompile(GL_FRAGMENT_SHADER, fragmentSource);
+}
+
+void ShaderProgram::StartLink() {
+  if (!vertex_ || !fragment_ || linking_) return;
+  linking_ = glCreateProgram();
+  glAttachShader(linking_, vertex_);
+  glAttachShader(linking_, fragment_);
+  glLinkProgram(linking_);
+}
+
+void ShaderProgram::DropPending() {
+  if (vertex_) glDeleteShader(vertex_);
+  if (fragment_) glDeleteShader(fragment_);
+  if (linking_) glDeleteProgram(linking_);
+  vertex_ = fragment_ = linking_ = 0;
+}
+
+bool ShaderProgram::Finish(std::string& error) {
+  if (!vertex_ || !fragment_) {
+    DropPending();
+    error = "nothing compiled: StartCompile first";
     return false;
   }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
+  // The compiler's message first: a link after a failed compile only says that it failed.
+  error = CompileError(GL_VERTEX_SHADER, vertex_);
+  if (error.empty()) error = CompileError(GL_FRAGMENT_SHADER, fragment_);
+  if (!error.empty()) {
+    DropPending();
+    return false;
+  }
+  StartLink();
+  const GLuint program = linking_;
+  linking_ = 0;
+  DropPending();  // the shaders go with the program
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {

@@ -1,7 +1,10 @@
 // A linked GLSL ES 3.00 program and its uniforms by name.
 //
 // Build() compiles and links; on failure it answers false with the compiler's
-// log and the program stays empty (Id() 0), so callers can fall back. The
+// log and the program stays empty (Id() 0), so callers can fall back. Build is
+// also three steps (StartCompile, StartLink, Finish): a driver works on a
+// shader until its status is asked for, so starting every program before
+// finishing any keeps one program's compile from stalling the next. The
 // active uniforms are listed once at link time, so Location() and the setters
 // are map lookups; setting a uniform the program does not declare does
 // nothing. Setters act on the program in use: call Use() first. Needs a
@@ -34,6 +37,10 @@ class ShaderProgram {
   // Sources are whole GLSL ES 3.00 shaders, "#version 300 es" first. Attribute locations are the
   // shader's own (layout(location = N)).
   bool Build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error);
+  void StartCompile(std::string_view vertexSource, std::string_view fragmentSource);
+  void StartLink();
+  // Reads the statuses: true and the program ready, or false with Build's message.
+  bool Finish(std::string& error);
   GLuint Id() const { return id_; }
   bool Valid() const { return id_ != 0; }
   void Use() const { glUseProgram(id_); }
@@ -58,6 +65,7 @@ class ShaderProgram {
 
  private:
   void Release();
+  void DropPending();
 
   struct Uniform {
     GLint location = -1;
@@ -66,7 +74,11 @@ class ShaderProgram {
   const Uniform* Find(std::string_view name) const;
 
   GLuint id_ = 0;
+  GLuint vertex_ = 0, fragment_ = 0, linking_ = 0;  // between StartCompile and Finish
   std::map<std::string, Uniform, std::less<>> uniforms_;
 };
+
+// Lets the driver compile on threads of its own when it offers GL_KHR_parallel_shader_compile; once per context.
+void AllowParallelShaderCompiles();
 
 }  // namespace engine::gl

@@ -6,6 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl/texture_binding.h"
+#include "engine/render/mip_chain.h"
+#include "engine/render/sprite_mips.h"
 
 namespace engine::gl {
 namespace {
@@ -29,7 +31,9 @@ Cache& TheCache() {
 
 }  // namespace
 
-GLuint UploadBitmap(const Bitmap& bitmap, GLuint texture) {
+GLuint UploadBitmap(const Bitmap& bitmap, GLuint texture) { return UploadBitmap(bitmap, {}, texture); }
+
+GLuint UploadBitmap(const Bitmap& bitmap, const std::vector<Bitmap>& mips, GLuint texture) {
   const ScopedTextureBinding keep;
   if (!texture) glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -39,7 +43,18 @@ GLuint UploadBitmap(const Bitmap& bitmap, GLuint texture) {
   static const std::uint8_t kWhite[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, valid ? bitmap.width : 1, valid ? bitmap.height : 1, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, valid ? bitmap.rgba.data() : kWhite);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // Levels made here rather than by glGenerateMipmap: a software driver compiles blit shaders for it inside
+  // the first uploads, which costs more than the box filter.
+  std::vector<Bitmap> made;
+  const std::vector<Bitmap>* levels = &mips;
+  if (valid && !MipChainFits(mips, bitmap.width, bitmap.height)) levels = &(made = MipChain(bitmap));
+  GLint level = 0;
+  if (valid)
+    for (const Bitmap& next : *levels)
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   next.rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -67,7 +82,7 @@ GLuint SpriteTexture(std::string_view name) {
   auto it = cache.sprites.find(name);
   if (it == cache.sprites.end()) it = cache.sprites.emplace(std::string(name), CachedTexture{}).first;
   if (it->second.revision != revision) {
-    it->second.texture = UploadBitmap(*bitmap, it->second.texture);
+    it->second.texture = UploadBitmap(*bitmap, TakeSpriteMips(name, revision, *bitmap), it->second.texture);
     it->second.revision = revision;
   }
   return it->second.texture;
@@ -86,6 +101,7 @@ void ReleaseSpriteTextures() {
   for (auto& [name, entry] : cache.sprites) glDeleteTextures(1, &entry.texture);
   if (cache.white) glDeleteTextures(1, &cache.white);
   cache = Cache{};
+  ClearSpriteMips();
 }
 
 }  // namespace engine::gl
