@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include <cstdio>
+#include <future>
 
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
@@ -35,17 +36,19 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
     error = std::string("content error: ") + e.what();
     return nullptr;
   }
-  engine::prefs::Install(engine::PreferenceStore::Open(dataDir));
+  // Opening (or creating) the store is file work of tens of milliseconds: it runs while the sound device opens.
+  auto store = std::async(std::launch::async, [&dataDir] { return engine::PreferenceStore::Open(dataDir); });
+  engine::analytics::Open(dataDir);
+  engine::haptics::Init();
+  // A headless run has no one listening: SDL's "dummy" driver, unless SDL_AUDIODRIVER asks for another ("disk").
+  engine::audio::Open({.driver = options.headless ? "dummy" : ""});
+  engine::prefs::Install(store.get());
   if (options.level > 0) {
     const int was = engine::prefs::GetInt(game::keys::kLevel);
     engine::prefs::SetInt(game::keys::kLevel, options.level - 1);
     std::fprintf(stderr, "hopshot: --level %d: the saved level counter is now %d (it was %d)\n", options.level,
                  options.level - 1, was);
   }
-  engine::analytics::Open(dataDir);
-  engine::haptics::Init();
-  // A headless run has no one listening: SDL's "dummy" driver, unless SDL_AUDIODRIVER asks for another ("disk").
-  engine::audio::Open({.driver = options.headless ? "dummy" : ""});
   game::ApplySavedSettings();
   game::sounds::Load();
   engine::random::Seed(options.seed);

@@ -1,11 +1,13 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine::log {
 namespace {
 
 struct State {
+  std::mutex lock;  // start-up work on other threads may write too
   std::vector<Entry> entries;
   bool echo = true;
 };
@@ -31,6 +33,7 @@ const char* LevelName(Level level) {
 
 void Write(Level level, std::string_view module, std::string_view message) {
   State& s = state();
+  const std::lock_guard<std::mutex> hold(s.lock);
   if (s.entries.size() >= kMaxEntries) s.entries.erase(s.entries.begin(), s.entries.begin() + kMaxEntries / 4);
   s.entries.push_back({level, std::string(module), std::string(message)});
   if (s.echo) {
@@ -41,14 +44,24 @@ void Write(Level level, std::string_view module, std::string_view message) {
 
 const std::vector<Entry>& Entries() { return state().entries; }
 
-void Clear() { state().entries.clear(); }
+void Clear() {
+  State& s = state();
+  const std::lock_guard<std::mutex> hold(s.lock);
+  s.entries.clear();
+}
 
 bool Contains(std::string_view text) {
-  for (const Entry& e : state().entries)
+  State& s = state();
+  const std::lock_guard<std::mutex> hold(s.lock);
+  for (const Entry& e : s.entries)
     if (e.message.find(text) != std::string::npos) return true;
   return false;
 }
 
-void SetEcho(bool echo) { state().echo = echo; }
+void SetEcho(bool echo) {
+  State& s = state();
+  const std::lock_guard<std::mutex> hold(s.lock);
+  s.echo = echo;
+}
 
 }  // namespace engine::log

@@ -2,7 +2,8 @@
 //
 // One line per entry, "[module] message". Entries are kept in memory (the
 // newest kMaxEntries) so tests can read them back, and echoed to stderr unless
-// echo is switched off. Main thread only.
+// echo is switched off. Any thread may write; Entries() is for the main thread
+// once no other thread is writing (tests, after start-up).
 #pragma once
 
 #include <string>

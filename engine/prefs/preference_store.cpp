@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -44,9 +45,14 @@ std::string Number(float v) {
 
 // The file stores of this process. A store opened on a file another one still writes to (the game installing a
 // new store before the old one is closed) must read what that one has set, not what it has committed so far.
-std::vector<const PreferenceStore*>& LiveStores() {
-  static std::vector<const PreferenceStore*> stores;
-  return stores;
+// Never destroyed: the installed store is closed by a static of its own at exit, possibly after this one.
+struct Live {
+  std::mutex lock;  // the session opens its store on a start-up thread
+  std::vector<const PreferenceStore*> stores;
+};
+Live& LiveStores() {
+  static Live& live = *new Live();
+  return live;
 }
 
 }  // namespace
@@ -56,8 +62,12 @@ PreferenceStore::PreferenceStore() = default;
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& dataDir) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore());
   const std::filesystem::path file = dataDir / kFileName;
-  for (const PreferenceStore* live : LiveStores())
-    if (live->path_ == file) live->writer_->WaitSaved(prefs_file::Writer::kCloseWait);
+  {
+    Live& live = LiveStores();
+    const std::lock_guard<std::mutex> hold(live.lock);
+    for (const PreferenceStore* other : live.stores)
+      if (other->path_ == file) other->writer_->WaitSaved(prefs_file::Writer::kCloseWait);
+  }
   prefs_file::Opened r = prefs_file::OpenForWriting(file);
   const bool explained = !r.notes.empty();
   LogNotes(r.notes);
@@ -87,7 +97,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
   store->path_ = file;
   store->values_ = r.values;
   store->writer_ = std::make_unique<prefs_file::Writer>(file, std::move(r));
-  LiveStores().push_back(store.get());
+  {
+    Live& live = LiveStores();
+    const std::lock_guard<std::mutex> hold(live.lock);
+    live.stores.push_back(store.get());
+  }
   return store;
 }
 
@@ -97,7 +111,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
 
 PreferenceStore::~PreferenceStore() {
   if (!writer_) return;
-  std::erase(LiveStores(), this);
+  {
+    Live& live = LiveStores();
+    const std::lock_guard<std::mutex> hold(live.lock);
+    std::erase(live.stores, this);
+  }
   if (groupDepth_ > 0) writer_->Hand(group_.data(), groupCount_);
   // The writer's last chance for values a lock or a failing disk held back; what it says about them is logged here.
   writer_->Stop();
