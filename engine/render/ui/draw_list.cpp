@@ -10,6 +10,7 @@
 #include "engine/render/ui/shapes.h"
 #include "engine/render/ui/text_layout.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
@@ -170,11 +171,33 @@ class Builder {
 
 }  // namespace
 
+// The atlases a scene's texts will ask for, baked side by side before the walk that draws them. Done for a new
+// scene, after a frame that baked one (new sizes turned up) and while a scene has shown no text yet; not every
+// frame.
+static void PrepareSceneAtlases(const Scene& scene, const std::vector<ui::Canvas*>& canvases) {
+  static const Scene* prepared = nullptr;
+  static int preparedIndex = -1;
+  static int bakedThen = -1;
+  static bool sawText = false;
+  if (prepared == &scene && preparedIndex == scene.BuildIndex() && bakedThen == BakedAtlasCount() && sawText) return;
+  std::vector<AtlasRequest> wanted;
+  for (const ui::Canvas* canvas : canvases)
+    for (const ui::Graphic* graphic : ui::GraphicsInDrawOrder(*canvas))
+      if (const auto* text = dynamic_cast<const ui::Text*>(graphic); text && !text->text.empty())
+        wanted.push_back({text->font, text->fontSize * canvas->ScaleFactor()});
+  PrepareAtlases(wanted);
+  prepared = &scene;
+  preparedIndex = scene.BuildIndex();
+  bakedThen = BakedAtlasCount();
+  sawText = !wanted.empty();
+}
+
 DrawList BuildDrawList(const Scene& scene) {
   ui::UpdateLayout(scene);
   DrawList list;
   Builder builder(list);
   const std::vector<ui::Canvas*>& canvases = ui::CanvasesInDrawOrder(scene);
+  PrepareSceneAtlases(scene, canvases);
   const Camera* camera = Camera::Main(scene);
   for (const ui::Canvas* canvas : canvases) {
     if (canvas->renderMode != ui::RenderMode::WorldSpace) continue;

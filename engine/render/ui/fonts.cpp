@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <string>
@@ -24,7 +25,33 @@ std::map<std::string, LoadedFont, std::less<>>& Fonts() {
   return fonts;
 }
 
+int& Baked() {
+  static int count = 0;
+  return count;
+}
+
 std::string Shown(std::string_view font) { return font.empty() ? std::string(kDefaultFontFile) : std::string(font); }
+
+LoadedFont Load(std::string_view font);
+
+LoadedFont& Loaded(std::string_view font) {
+  auto& fonts = Fonts();
+  auto it = fonts.find(font);
+  if (it == fonts.end()) it = fonts.emplace(std::string(font), Load(font)).first;
+  return it->second;
+}
+
+// Keeps a freshly baked atlas, or turns a failed bake into the font's one warning.
+const GlyphAtlas* Keep(std::string_view font, LoadedFont& loaded, int size, std::unique_ptr<GlyphAtlas> atlas,
+                       const std::string& error) {
+  if (!atlas) {
+    log::Warn("ui", "font \"" + Shown(font) + "\": " + error + "; its text is not drawn");
+    loaded.usable = false;  // one warning; atlases baked before stay valid for those holding them
+    return nullptr;
+  }
+  ++Baked();
+  return (loaded.atlases[size] = std::move(atlas)).get();
+}
 
 LoadedFont Load(std::string_view font) {
   LoadedFont out;
@@ -51,24 +78,42 @@ int AtlasPixelSize(float pixelSize) {
 }
 
 const GlyphAtlas* FontAtlas(std::string_view font, float pixelSize) {
-  auto& fonts = Fonts();
-  auto it = fonts.find(font);
-  if (it == fonts.end()) it = fonts.emplace(std::string(font), Load(font)).first;
-  LoadedFont& loaded = it->second;
+  LoadedFont& loaded = Loaded(font);
   if (!loaded.usable) return nullptr;
   const int size = AtlasPixelSize(pixelSize);
-  auto& atlas = loaded.atlases[size];
-  if (!atlas) {
-    std::string error;
-    atlas = GlyphAtlas::Bake(loaded.file, size, error);
-    if (!atlas) {
-      log::Warn("ui", "font \"" + Shown(font) + "\": " + error + "; its text is not drawn");
-      loaded.usable = false;  // one warning; atlases baked before stay valid for those holding them
-      loaded.atlases.erase(size);
-      return nullptr;
-    }
-  }
-  return atlas.get();
+  if (auto it = loaded.atlases.find(size); it != loaded.atlases.end()) return it->second.get();
+  std::string error;
+  auto atlas = GlyphAtlas::Bake(loaded.file, size, error);
+  return Keep(font, loaded, size, std::move(atlas), error);
 }
+
+void PrepareAtlases(const std::vector<AtlasRequest>& wanted) {
+  struct Job {
+    std::string_view font;
+    LoadedFont* loaded;
+    int size;
+    std::string error;
+    std::future<std::unique_ptr<GlyphAtlas>> atlas;
+  };
+  std::vector<Job> jobs;
+  for (const AtlasRequest& r : wanted) {
+    LoadedFont& loaded = Loaded(r.font);
+    const int size = AtlasPixelSize(r.pixelSize);
+    if (!loaded.usable || loaded.atlases.count(size)) continue;
+    bool queued = false;
+    for (const Job& j : jobs) queued = queued || (j.loaded == &loaded && j.size == size);
+    if (!queued) jobs.push_back({r.font, &loaded, size, {}, {}});
+  }
+  if (jobs.size() < 2) return;  // one atlas is baked where it is first drawn, as before
+  // Baking reads only the font file and writes only its own atlas.
+  for (Job& j : jobs)
+    j.atlas = std::async(std::launch::async, [&j] { return GlyphAtlas::Bake(j.loaded->file, j.size, j.error); });
+  for (Job& j : jobs) {
+    auto atlas = j.atlas.get();
+    if (j.loaded->usable) Keep(j.font, *j.loaded, j.size, std::move(atlas), j.error);
+  }
+}
+
+int BakedAtlasCount() { return Baked(); }
 
 }  // namespace engine::ui_draw

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/render/ui/glyph_atlas.h"
 
@@ -18,5 +19,15 @@ namespace engine::ui_draw {
 int AtlasPixelSize(float pixelSize);
 // The atlas of `font` (font_files.h names; "" = the default font) for text of `pixelSize` pixels, or nullptr.
 const GlyphAtlas* FontAtlas(std::string_view font, float pixelSize);
+
+struct AtlasRequest {
+  std::string_view font;
+  float pixelSize;
+};
+// Bakes every atlas of `wanted` not baked yet, side by side on worker threads: a first frame with many text
+// sizes then waits for the slowest atlas, not for all of them in turn. FontAtlas gives them afterwards.
+void PrepareAtlases(const std::vector<AtlasRequest>& wanted);
+// How many atlases have been baked so far (by either call): a changed count means new sizes turned up.
+int BakedAtlasCount();
 
 }  // namespace engine::ui_draw
