@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "coverage.h"
@@ -99,6 +101,24 @@ TEST(FontAtlas, SizesShareAtlasesByBandAndNeverBakeSmaller) {
   EXPECT_EQ(engine::ui_draw::FontAtlas("", 60.0f), a);
   EXPECT_NE(engine::ui_draw::FontAtlas("", 30.0f), a);
   EXPECT_EQ(a->PixelSize(), engine::ui_draw::AtlasPixelSize(60.0f));
+}
+
+// Atlases baked side by side are the ones later asked for, each baked once, and the same as a bake on its own.
+TEST(FontAtlas, PreparedAtlasesAreBakedOnceAndMatchABakeOfTheirOwn) {
+  const int before = engine::ui_draw::BakedAtlasCount();
+  engine::ui_draw::PrepareAtlases({{"", 131.0f}, {"", 133.0f}, {"", 150.0f}, {"", 170.0f}, {"", 171.0f}});
+  EXPECT_EQ(engine::ui_draw::BakedAtlasCount(), before + 3) << "131 and 133 share a band, as do 170 and 171";
+  const GlyphAtlas* prepared = engine::ui_draw::FontAtlas("", 150.0f);
+  ASSERT_NE(prepared, nullptr);
+  EXPECT_EQ(engine::ui_draw::BakedAtlasCount(), before + 3) << "asking again bakes nothing";
+  std::string error;
+  std::ifstream in(engine::ui_draw::FindFontFile(""), std::ios::binary);
+  const std::vector<std::uint8_t> font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto alone = GlyphAtlas::Bake(font, prepared->PixelSize(), error);
+  ASSERT_NE(alone, nullptr) << error;
+  EXPECT_EQ(alone->Coverage(), prepared->Coverage());
+  engine::ui_draw::PrepareAtlases({{"", 150.0f}, {"", 131.0f}});
+  EXPECT_EQ(engine::ui_draw::BakedAtlasCount(), before + 3) << "what is baked is not baked again";
 }
 
 TEST(FontAtlas, HoldsLatin1AndSkipsWhatTheFontLacks) {
