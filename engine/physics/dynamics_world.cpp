@@ -97,6 +97,9 @@ int DynamicsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar f
 // Bodies come through here as well.
 void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
   btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  // Room for every body to fall asleep, made while the scene is built rather than in the step that rests them.
+  if (const auto all = static_cast<std::size_t>(getNumCollisionObjects()); sleeping_.capacity() < all)
+    sleeping_.reserve(2 * all);
   if (!btRigidBody::upcast(object))
     own_.push_back(object);
   else if (object->isKinematicObject())

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/dynamics_world.h"
 #include "engine/physics/layers.h"
@@ -20,6 +21,9 @@
 
 namespace engine::physics {
 namespace {
+
+// Before any Bullet object is made, so every block Bullet frees came from the same allocator.
+[[maybe_unused]] const bool kRecycledBulletMemory = (UseRecycledBulletMemory(), true);
 
 std::string Quoted(const Component& c) { return "\"" + c.gameObject().name + "\""; }
 
@@ -318,8 +322,9 @@ void World::RemoveBody(Rigidbody& b) {
   if (InBullet(*body)) bt_->world.removeRigidBody(body);
   std::erase(bodies_, &b);
   b.world_ = nullptr;  // FindBody must not see it any more
-  const std::vector<Collider*> moving = std::move(b.attached_);
-  b.attached_.clear();
+  // Swapped, not moved, so both lists keep their buffers.
+  std::vector<Collider*> moving = std::move(spareColliderList_);
+  moving.swap(b.attached_);
   b.solids_.clear();
   for (Collider* c : moving) {
     c->body_ = nullptr;
@@ -330,6 +335,8 @@ void World::RemoveBody(Rigidbody& b) {
     }
     Attach(*c, FindBody(*c));
   }
+  moving.clear();
+  spareColliderList_ = std::move(moving);
   b.body_.reset();
   b.compound_.reset();
   b.velocity_ = glm::vec3(0.0f);
@@ -714,7 +721,10 @@ void World::MarkAwakeColliders() {
   awakeKnown_ = static_cast<std::size_t>(bt_->world.getNumCollisionObjects()) == bodies_.size() + ownColliders_.size();
   if (!awakeKnown_) return;
   const std::size_t words = nextSerial_ / 64 + 1;
-  if (awake_.size() < words) awake_.resize(words, 0);
+  if (awake_.size() < words) {
+    awake_.resize(words, 0);
+    awakeWords_.reserve(words);
+  }
   const auto mark = [this](const Collider& c) {
     const std::size_t word = c.serial_ / 64;
     if (!awake_[word]) awakeWords_.push_back(word);

@@ -67,8 +67,9 @@ class CanvasRegistry {
 
 void CollectGraphics(const GameObject& object, std::vector<Graphic*>& out) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
-  for (Graphic* g : object.GetComponents<Graphic>())
-    if (g->Enabled()) out.push_back(g);
+  object.ForEachComponent<Graphic>([&out](Graphic& g) {
+    if (g.Enabled()) out.push_back(&g);
+  });
   for (const Transform* child : object.transform().Children())
     if (!child->gameObject().GetComponent<Canvas>()) CollectGraphics(child->gameObject(), out);
 }
@@ -121,8 +122,13 @@ const std::vector<Canvas*>& CanvasesInDrawOrder(const Scene& scene) {
 
 std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas) {
   std::vector<Graphic*> out;
-  CollectGraphics(canvas.gameObject(), out);
+  GraphicsInDrawOrder(canvas, out);
   return out;
+}
+
+void GraphicsInDrawOrder(const Canvas& canvas, std::vector<Graphic*>& out) {
+  out.clear();
+  CollectGraphics(canvas.gameObject(), out);
 }
 
 }  // namespace engine::ui
