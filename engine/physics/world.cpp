@@ -109,7 +109,7 @@ struct World::Parts {
   CollisionConfiguration config;
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  Solver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   btEmptyShape empty;  // the shape of a body without solid colliders
@@ -160,10 +160,26 @@ void World::SetGravity(const glm::vec3& gravity) {
 
 // ---- Registration ----
 
+// Serials only grow (a collider switched on again takes a new one), so the awake marks by serial are grown here,
+// with room ahead, rather than in a step.
+uint32_t World::TakeSerial() {
+  const uint32_t serial = nextSerial_++;
+  const std::size_t words = serial / 64 + 1;
+  if (awake_.size() < words) {
+    if (awake_.capacity() < words) {
+      const std::size_t room = std::max<std::size_t>(2 * words, 256);
+      awake_.reserve(room);
+      awakeWords_.reserve(room);
+    }
+    awake_.resize(words, 0);
+  }
+  return serial;
+}
+
 void World::AddCollider(Collider& c) {
   assert(!c.world_ && "collider registered twice");
   c.world_ = this;
-  c.serial_ = nextSerial_++;
+  c.serial_ = TakeSerial();
   colliders_.push_back(&c);
   const Transform& t = c.transform();
   c.synced_ = SyncedMatrix(t.LocalToWorld());
@@ -290,7 +306,7 @@ void World::WakeBodiesAround(const btCollisionObject& object) {
 void World::AddBody(Rigidbody& b) {
   assert(!b.world_ && "rigidbody registered twice");
   b.world_ = this;
-  b.serial_ = nextSerial_++;
+  b.serial_ = TakeSerial();
   b.depth_ = 0;
   for (const Transform* t = b.transform().Parent(); t; t = t->Parent()) ++b.depth_;
   const auto at = std::upper_bound(bodies_.begin(), bodies_.end(), b.depth_,

@@ -90,6 +90,7 @@ class World {
   void ResizeInPlace(Collider& c);
   void AddBody(Rigidbody& b);
   void RemoveBody(Rigidbody& b);
+  uint32_t TakeSerial();
   void RefreshBody(Rigidbody& b);
 
   Rigidbody* FindBody(const Collider& c) const;
