@@ -17,7 +17,12 @@ namespace {
 // Refs, so a canvas that goes without its OnDisable (never happens in a live scene) reads as empty.
 class CanvasRegistry {
  public:
-  explicit CanvasRegistry(Scene&) {}
+  // Room for the canvases a scene shows, made with the scene rather than when one first appears.
+  explicit CanvasRegistry(Scene&) {
+    enabled_.reserve(kRoom);
+    ordered_.reserve(kRoom);
+    sortOrders_.reserve(kRoom);
+  }
 
   void Add(Canvas& canvas) {
     Remove(canvas);
@@ -59,6 +64,7 @@ class CanvasRegistry {
     stale_ = false;
   }
 
+  static constexpr std::size_t kRoom = 32;
   std::vector<Ref<Canvas>> enabled_;
   std::vector<Canvas*> ordered_;
   std::vector<int> sortOrders_;  // of ordered_, when it was sorted
