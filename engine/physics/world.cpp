@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_math.h"
@@ -115,7 +116,30 @@ struct World::Parts {
   btEmptyShape empty;  // the shape of a body without solid colliders
 };
 
+namespace {
+
+// The pair cache grows its arrays and hash table by doubling when it first holds more pairs than ever: done here,
+// by adding and dropping made-up pairs, so a busy step later does not. Its pairs keep the order they come in
+// (the table only finds them), so nothing the step computes changes.
+void GrowPairCache(btOverlappingPairCache& cache) {
+  constexpr int kProxies = 91;  // 4,095 pairs
+  std::vector<btBroadphaseProxy> proxies(kProxies);
+  for (int i = 0; i < kProxies; ++i) {
+    proxies[static_cast<std::size_t>(i)].m_uniqueId = i + 1;
+    proxies[static_cast<std::size_t>(i)].m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+    proxies[static_cast<std::size_t>(i)].m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+  }
+  for (int a = 0; a < kProxies; ++a)
+    for (int b = a + 1; b < kProxies; ++b) cache.addOverlappingPair(&proxies[std::size_t(a)], &proxies[std::size_t(b)]);
+  for (int a = 0; a < kProxies; ++a)
+    for (int b = a + 1; b < kProxies; ++b)
+      cache.removeOverlappingPair(&proxies[std::size_t(a)], &proxies[std::size_t(b)], nullptr);
+}
+
+}  // namespace
+
 World::World(Scene& scene) : scene_(&scene), bt_(std::make_unique<Parts>()) {
+  GrowPairCache(*bt_->world.getPairCache());
   bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Sleeping bodies keep their boxes; what code moves is updated by hand.
   bt_->world.setForceUpdateAllAabbs(false);

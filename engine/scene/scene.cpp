@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 
@@ -74,8 +75,32 @@ void Destroy(Component& component) { component.gameObject().scene().Destroy(comp
 
 // ---- Scene ----
 
+namespace {
+
+// Fills the recycled blocks the routines and tweens draw on (engine/core/block_pool.h) when a scene is made, so
+// the first busy frames of play (the first pickups collected at once) find them ready instead of growing them.
+void WarmRecycledBlocks() {
+  // 32 KiB of each size, at least 128 blocks: the small callbacks and records are the many ones.
+  constexpr std::size_t kBytes = 32 * 1024;
+  constexpr std::size_t kFewest = 128;
+  constexpr std::size_t kLargestWarmed = 512;
+  constexpr std::size_t kGrain = 16;
+  static std::vector<void*> taken;
+  taken.reserve(kBytes / kGrain);
+  for (std::size_t size = kGrain; size <= kLargestWarmed; size += kGrain) {
+    const std::size_t blocks = std::max(kFewest, kBytes / size);
+    for (std::size_t i = 0; i < blocks; ++i) taken.push_back(pool::Allocate(size));
+    for (void* block : taken) pool::Free(block, size);
+    taken.clear();
+  }
+}
+
+}  // namespace
+
 Scene::Scene(std::string name, int buildIndex, Kind kind)
-    : name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {}
+    : name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {
+  WarmRecycledBlocks();
+}
 
 Scene::~Scene() { Unload(); }
 
@@ -114,6 +139,8 @@ GameObject& Scene::CopyHierarchy(const GameObject& original, Transform* parent, 
     copy.components_.push_back(std::move(clone));
   }
   for (const Transform* child : original.transform().Children()) CopyHierarchy(child->gameObject(), &t, map, created);
+  // Room for a few children more than the original has: a copy is often given some later (a slot its bullet).
+  if (t.children_.capacity() < t.children_.size() + 4) t.children_.reserve(t.children_.size() + 4);
   return copy;
 }
 

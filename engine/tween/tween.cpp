@@ -290,12 +290,6 @@ struct SequenceNode final : Node {
 };
 
 struct Registry {
-  // Room for the tweens that run at once, so a busy frame does not grow the lists.
-  Registry() {
-    roots.reserve(kRoom);
-    ended.reserve(kRoom);
-  }
-  static constexpr std::size_t kRoom = 512;
   std::vector<std::shared_ptr<Node>> roots;
   std::vector<std::shared_ptr<Node>> ended;  // kept, so ending tweens does not allocate
   int busy = 0;
