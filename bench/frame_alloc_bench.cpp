@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
   runtime.Start(buildIndex);
 
   long long frame = 0;
+  const bool breakOnAlloc = std::getenv("HOPSHOT_ALLOC_BREAK") != nullptr;
   auto measure = [&](const char* phase, PhaseFigures& out) {
     while (game::CurrentPhase() != phase && frame < kGiveUpFrames) {
       runtime.Frame();
@@ -136,8 +137,12 @@ int main(int argc, char** argv) {
       out.bot.push_back(bot.allocs);
       out.rest.push_back(all - bot.allocs);
       Collect(runtime, after);
-      if (std::all_of(after.begin(), after.end(), [&](const void* p) { return before.contains(p); }))
-        out.steadyRest.push_back(all - bot.allocs);
+      const bool steady = std::all_of(after.begin(), after.end(), [&](const void* p) { return before.contains(p); });
+      if (steady) out.steadyRest.push_back(all - bot.allocs);
+      // Under the debugger, each frame's stops are followed by this line, to tell which frame they belong to.
+      if (breakOnAlloc)
+        std::fprintf(stderr, "frame_alloc_bench: %s frame %d, %s, %lld allocations\n", phase, i,
+                     steady ? "steady" : "built", all - bot.allocs);
     }
   };
   PhaseFigures first, second;

@@ -34,13 +34,14 @@ void NavMeshAgent::OnDisable() {
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& destination) {
-  const std::string who = "agent \"" + gameObject().name + "\"";
+  // Named only when there is something to tell: a steady walk sets its destination without allocating.
+  const auto who = [this] { return "agent \"" + gameObject().name + "\""; };
   if (!Finite(destination)) {
-    log::Warn("nav", who + ": a destination that is not finite was refused");
+    log::Warn("nav", who() + ": a destination that is not finite was refused");
     return false;
   }
   if (!live_.mesh || live_.slot < 0) {
-    log::Warn("nav", who + " is not on the navigation mesh; its destination was refused");
+    log::Warn("nav", who() + " is not on the navigation mesh; its destination was refused");
     return false;
   }
   return live_.mesh->RequestTarget(*this, destination);

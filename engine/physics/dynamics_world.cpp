@@ -97,10 +97,68 @@ int DynamicsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar f
 // Bodies come through here as well.
 void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
   btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  MakeRoom();
   if (!btRigidBody::upcast(object))
     own_.push_back(object);
   else if (object->isKinematicObject())
     kinematic_.push_back(object);
+}
+
+void DynamicsWorld::addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) {
+  btDiscreteDynamicsWorld::addConstraint(constraint, disableCollisionsBetweenLinkedBodies);
+  MakeRoom();
+}
+
+namespace {
+
+// Twice what is needed once it is short, so adding one at a time does not grow it each time.
+template <class List>
+void Room(List& list, std::size_t needed) {
+  if (static_cast<std::size_t>(list.capacity()) < needed) list.reserve(2 * needed);
+}
+template <class T>
+void Room(btAlignedObjectArray<T>& list, std::size_t needed) {
+  if (static_cast<std::size_t>(list.capacity()) < needed) list.reserve(static_cast<int>(2 * needed));
+}
+
+// Contact manifolds and points a step may hold for each object: a few resting touches apiece.
+constexpr std::size_t kManifoldsPerObject = 2;
+constexpr std::size_t kPointsPerManifold = 4;
+constexpr std::size_t kRowsPerJoint = 6;
+
+}  // namespace
+
+void Solver::Reserve(int bodies, int contacts, int jointRows, int joints) {
+  Room(m_tmpSolverBodyPool, static_cast<std::size_t>(bodies));
+  Room(m_tmpSolverContactConstraintPool, static_cast<std::size_t>(contacts));
+  Room(m_tmpSolverContactFrictionConstraintPool, static_cast<std::size_t>(contacts));
+  Room(m_orderTmpConstraintPool, static_cast<std::size_t>(contacts));
+  Room(m_orderFrictionConstraintPool, static_cast<std::size_t>(contacts));
+  Room(m_tmpSolverNonContactConstraintPool, static_cast<std::size_t>(jointRows));
+  Room(m_orderNonContactConstraintPool, static_cast<std::size_t>(jointRows));
+  Room(m_tmpConstraintSizesPool, static_cast<std::size_t>(joints));
+}
+
+void DynamicsWorld::MakeRoom() {
+  const auto objects = static_cast<std::size_t>(getNumCollisionObjects());
+  const auto joints = static_cast<std::size_t>(getNumConstraints());
+  const std::size_t manifolds = kManifoldsPerObject * objects;
+  Room(sleeping_, objects);  // every body may fall asleep
+  Room(kinematic_, objects);
+  Room(own_, objects);
+  Room(nodes_, objects);
+  Room(parent_, objects);
+  Room(islandAwake_, objects);
+  Room(boxed_, objects);
+  Room(solveBodies_, objects);
+  Room(islandManifolds_, manifolds);
+  Room(keyedManifolds_, manifolds);
+  Room(solveManifolds_, manifolds);
+  Room(keyedConstraints_, joints);
+  Room(solveConstraints_, joints);
+  if (auto* solver = dynamic_cast<Solver*>(getConstraintSolver()))
+    solver->Reserve(static_cast<int>(objects + 1), static_cast<int>(manifolds * kPointsPerManifold),
+                    static_cast<int>(joints * kRowsPerJoint), static_cast<int>(joints));
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {

@@ -32,6 +32,12 @@ class Dispatcher : public btCollisionDispatcher {
                                  btDispatcher* dispatcher) override;
 };
 
+// Bullet's solver with room made ahead for its per-step arrays.
+class Solver : public btSequentialImpulseConstraintSolver {
+ public:
+  void Reserve(int bodies, int contacts, int jointRows, int joints);
+};
+
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -41,6 +47,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void addCollisionObject(btCollisionObject* object, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
   void removeCollisionObject(btCollisionObject* object) override;
+  void addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies = false) override;
 
   // Calls f(object) for every active object: the awake bodies, the kinematic ones and the active objects that are
   // no body (triggers). Bodies asleep are not looked at.
@@ -64,6 +71,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
  private:
   void DropProxy(btCollisionObject& object);
+  // Grows the per-step lists (here and in the solver) for the objects and joints the world holds, while they are
+  // added, so a step never grows one.
+  void MakeRoom();
   // Moves a body between the world's moving bodies and the sleeping ones.
   void Rest(btRigidBody& body);
   void Resume(btRigidBody& body);

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/dynamics_world.h"
 #include "engine/physics/layers.h"
@@ -20,6 +22,9 @@
 
 namespace engine::physics {
 namespace {
+
+// Before any Bullet object is made, so every block Bullet frees came from the same allocator.
+[[maybe_unused]] const bool kRecycledBulletMemory = (UseRecycledBulletMemory(), true);
 
 std::string Quoted(const Component& c) { return "\"" + c.gameObject().name + "\""; }
 
@@ -105,13 +110,36 @@ struct World::Parts {
   CollisionConfiguration config;
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  Solver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   btEmptyShape empty;  // the shape of a body without solid colliders
 };
 
+namespace {
+
+// The pair cache grows its arrays and hash table by doubling when it first holds more pairs than ever: done here,
+// by adding and dropping made-up pairs, so a busy step later does not. Its pairs keep the order they come in
+// (the table only finds them), so nothing the step computes changes.
+void GrowPairCache(btOverlappingPairCache& cache) {
+  constexpr int kProxies = 91;  // 4,095 pairs
+  std::vector<btBroadphaseProxy> proxies(kProxies);
+  for (int i = 0; i < kProxies; ++i) {
+    proxies[static_cast<std::size_t>(i)].m_uniqueId = i + 1;
+    proxies[static_cast<std::size_t>(i)].m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+    proxies[static_cast<std::size_t>(i)].m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+  }
+  for (int a = 0; a < kProxies; ++a)
+    for (int b = a + 1; b < kProxies; ++b) cache.addOverlappingPair(&proxies[std::size_t(a)], &proxies[std::size_t(b)]);
+  for (int a = 0; a < kProxies; ++a)
+    for (int b = a + 1; b < kProxies; ++b)
+      cache.removeOverlappingPair(&proxies[std::size_t(a)], &proxies[std::size_t(b)], nullptr);
+}
+
+}  // namespace
+
 World::World(Scene& scene) : scene_(&scene), bt_(std::make_unique<Parts>()) {
+  GrowPairCache(*bt_->world.getPairCache());
   bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Sleeping bodies keep their boxes; what code moves is updated by hand.
   bt_->world.setForceUpdateAllAabbs(false);
@@ -156,10 +184,26 @@ void World::SetGravity(const glm::vec3& gravity) {
 
 // ---- Registration ----
 
+// Serials only grow (a collider switched on again takes a new one), so the awake marks by serial are grown here,
+// with room ahead, rather than in a step.
+uint32_t World::TakeSerial() {
+  const uint32_t serial = nextSerial_++;
+  const std::size_t words = serial / 64 + 1;
+  if (awake_.size() < words) {
+    if (awake_.capacity() < words) {
+      const std::size_t room = std::max<std::size_t>(2 * words, 256);
+      awake_.reserve(room);
+      awakeWords_.reserve(room);
+    }
+    awake_.resize(words, 0);
+  }
+  return serial;
+}
+
 void World::AddCollider(Collider& c) {
   assert(!c.world_ && "collider registered twice");
   c.world_ = this;
-  c.serial_ = nextSerial_++;
+  c.serial_ = TakeSerial();
   colliders_.push_back(&c);
   const Transform& t = c.transform();
   c.synced_ = SyncedMatrix(t.LocalToWorld());
@@ -286,7 +330,7 @@ void World::WakeBodiesAround(const btCollisionObject& object) {
 void World::AddBody(Rigidbody& b) {
   assert(!b.world_ && "rigidbody registered twice");
   b.world_ = this;
-  b.serial_ = nextSerial_++;
+  b.serial_ = TakeSerial();
   b.depth_ = 0;
   for (const Transform* t = b.transform().Parent(); t; t = t->Parent()) ++b.depth_;
   const auto at = std::upper_bound(bodies_.begin(), bodies_.end(), b.depth_,
@@ -318,8 +362,9 @@ void World::RemoveBody(Rigidbody& b) {
   if (InBullet(*body)) bt_->world.removeRigidBody(body);
   std::erase(bodies_, &b);
   b.world_ = nullptr;  // FindBody must not see it any more
-  const std::vector<Collider*> moving = std::move(b.attached_);
-  b.attached_.clear();
+  // Swapped, not moved, so both lists keep their buffers.
+  std::vector<Collider*> moving = std::move(spareColliderList_);
+  moving.swap(b.attached_);
   b.solids_.clear();
   for (Collider* c : moving) {
     c->body_ = nullptr;
@@ -330,6 +375,8 @@ void World::RemoveBody(Rigidbody& b) {
     }
     Attach(*c, FindBody(*c));
   }
+  moving.clear();
+  spareColliderList_ = std::move(moving);
   b.body_.reset();
   b.compound_.reset();
   b.velocity_ = glm::vec3(0.0f);
@@ -714,7 +761,10 @@ void World::MarkAwakeColliders() {
   awakeKnown_ = static_cast<std::size_t>(bt_->world.getNumCollisionObjects()) == bodies_.size() + ownColliders_.size();
   if (!awakeKnown_) return;
   const std::size_t words = nextSerial_ / 64 + 1;
-  if (awake_.size() < words) awake_.resize(words, 0);
+  if (awake_.size() < words) {
+    awake_.resize(words, 0);
+    awakeWords_.reserve(words);
+  }
   const auto mark = [this](const Collider& c) {
     const std::size_t word = c.serial_ / 64;
     if (!awake_[word]) awakeWords_.push_back(word);

@@ -90,6 +90,7 @@ class World {
   void ResizeInPlace(Collider& c);
   void AddBody(Rigidbody& b);
   void RemoveBody(Rigidbody& b);
+  uint32_t TakeSerial();
   void RefreshBody(Rigidbody& b);
 
   Rigidbody* FindBody(const Collider& c) const;
@@ -123,7 +124,8 @@ class World {
   std::vector<ContactPairs::Touch> began_;
   std::vector<Event> events_;
   uint32_t nextSerial_ = 1;
-  std::vector<Collider*> ownColliders_;  // those with a Bullet object of their own, in registration order
+  std::vector<Collider*> ownColliders_;       // those with a Bullet object of their own, in registration order
+  std::vector<Collider*> spareColliderList_;  // a removed body's list of colliders is swapped with this one
   // By serial, colliders whose Bullet objects are active this step; valid while awakeKnown_.
   std::vector<uint64_t> awake_;
   std::vector<std::size_t> awakeWords_;  // the words set, cleared after use

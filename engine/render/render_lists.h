@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/block_pool.h"
+
 namespace engine {
 
 class Scene;
@@ -37,7 +39,10 @@ class EnabledList {
 
  private:
   std::vector<T*> items_;
-  std::unordered_map<T*, std::size_t> index_;
+  // Nodes from the recycled blocks: a drawable switched off and on again (a pickup's glow) reaches no heap.
+  std::unordered_map<T*, std::size_t, std::hash<T*>, std::equal_to<T*>,
+                     pool::Allocator<std::pair<T* const, std::size_t>>>
+      index_;
 };
 
 struct RenderLists {

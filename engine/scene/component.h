@@ -14,6 +14,7 @@
 // Hooks never run for objects that live in a template scene, nor while a scene is being built.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -43,7 +44,8 @@ class ComponentClass {
   const std::type_info& Type() const { return *type_; }
   template <class Probe>
   bool IsA(std::size_t base, Probe&& probe) const {
-    if (base >= isA_.size()) isA_.resize(base + 1, kUnknown);
+    // Room for many bases at once, so later questions about other bases find it made.
+    if (base >= isA_.size()) isA_.resize(std::max<std::size_t>(base + 1, 64), kUnknown);
     if (isA_[base] == kUnknown) isA_[base] = probe() ? kYes : kNo;
     return isA_[base] == kYes;
   }

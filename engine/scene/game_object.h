@@ -66,6 +66,12 @@ class GameObject : public Tracked {
       if (!c->pendingDestroy_ && c->Is<T>()) out.push_back(c->As<T>());
     return out;
   }
+  // GetComponents without the list: fn(T&) for each, in order.
+  template <class T, class Fn>
+  void ForEachComponent(Fn&& fn) const {
+    for (std::size_t i = 0; i < components_.size(); ++i)
+      if (Component& c = *components_[i]; !c.pendingDestroy_ && c.Is<T>()) fn(*c.As<T>());
+  }
   // Depth first, this object first; skips inactive objects unless asked not to.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) {

@@ -71,6 +71,14 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
 }
 }  // namespace detail
 
+// Room for the routines a scene runs at once, made with the scene rather than while they start.
+constexpr std::size_t kRoutineRoom = 512;
+
+RoutineScheduler::RoutineScheduler() {
+  routines_.reserve(kRoutineRoom);
+  if (Live().capacity() < kRoutineRoom) Live().reserve(kRoutineRoom);
+}
+
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {

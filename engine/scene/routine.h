@@ -154,7 +154,7 @@ struct Routine::promise_type {
 // Behaviour::StartRoutine and friends.
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   ~RoutineScheduler();
 

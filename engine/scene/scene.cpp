@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 
@@ -74,8 +75,32 @@ void Destroy(Component& component) { component.gameObject().scene().Destroy(comp
 
 // ---- Scene ----
 
+namespace {
+
+// Fills the recycled blocks the routines and tweens draw on (engine/core/block_pool.h) when a scene is made, so
+// the first busy frames of play (the first pickups collected at once) find them ready instead of growing them.
+void WarmRecycledBlocks() {
+  // 32 KiB of each size, at least 128 blocks: the small callbacks and records are the many ones.
+  constexpr std::size_t kBytes = 32 * 1024;
+  constexpr std::size_t kFewest = 128;
+  constexpr std::size_t kLargestWarmed = 512;
+  constexpr std::size_t kGrain = 16;
+  static std::vector<void*> taken;
+  taken.reserve(kBytes / kGrain);
+  for (std::size_t size = kGrain; size <= kLargestWarmed; size += kGrain) {
+    const std::size_t blocks = std::max(kFewest, kBytes / size);
+    for (std::size_t i = 0; i < blocks; ++i) taken.push_back(pool::Allocate(size));
+    for (void* block : taken) pool::Free(block, size);
+    taken.clear();
+  }
+}
+
+}  // namespace
+
 Scene::Scene(std::string name, int buildIndex, Kind kind)
-    : name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {}
+    : name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {
+  WarmRecycledBlocks();
+}
 
 Scene::~Scene() { Unload(); }
 
@@ -114,6 +139,8 @@ GameObject& Scene::CopyHierarchy(const GameObject& original, Transform* parent, 
     copy.components_.push_back(std::move(clone));
   }
   for (const Transform* child : original.transform().Children()) CopyHierarchy(child->gameObject(), &t, map, created);
+  // Room for a few children more than the original has: a copy is often given some later (a slot its bullet).
+  if (t.children_.capacity() < t.children_.size() + 4) t.children_.reserve(t.children_.size() + 4);
   return copy;
 }
 
@@ -153,10 +180,17 @@ void Scene::RefreshActivation(GameObject& object) {
     else
       Deactivated(object);
   }
-  // A hook may have re-parented or destroyed children: walk a snapshot, skipping those that moved.
-  const std::vector<Transform*> children = object.transform().Children();
-  for (Transform* child : children)
+  // A hook may have re-parented or destroyed children: walk a snapshot, skipping those that moved. Nested calls
+  // push theirs above this one and take them off again, so indices into it stay good.
+  const std::size_t from = childSnapshots_.size();
+  const std::vector<Transform*>& children = object.transform().Children();
+  childSnapshots_.insert(childSnapshots_.end(), children.begin(), children.end());
+  const std::size_t to = childSnapshots_.size();
+  for (std::size_t i = from; i < to; ++i) {
+    Transform* child = childSnapshots_[i];
     if (child->Parent() == &object.transform()) RefreshActivation(child->gameObject());
+  }
+  childSnapshots_.resize(from);
 }
 
 void Scene::Activated(GameObject& object) {
@@ -220,7 +254,8 @@ void Scene::Awaken() {
 
 void Scene::RunPendingStarts() {
   while (!pendingStarts_.empty()) {
-    std::vector<Ref<Behaviour>> batch;
+    // Swapped with the spare buffer, so neither list loses its room.
+    std::vector<Ref<Behaviour>> batch = std::move(spareStarts_);
     batch.swap(pendingStarts_);
     for (const Ref<Behaviour>& ref : batch) {
       Behaviour* b = ref.Get();
@@ -228,6 +263,8 @@ void Scene::RunPendingStarts() {
       b->started_ = true;
       b->OnStart();
     }
+    batch.clear();
+    spareStarts_ = std::move(batch);
   }
 }
 
@@ -301,7 +338,7 @@ void Scene::CollectPending(GameObject& object, std::vector<GameObject*>& out) {
 }
 
 void Scene::Teardown(GameObject& object) {
-  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> subtree = std::move(spareSubtree_);
   CollectPending(object, subtree);
   const bool hooks = HooksLive();
   for (GameObject* o : subtree) {
@@ -320,14 +357,17 @@ void Scene::Teardown(GameObject& object) {
     for (const auto& c : o->components_) c->MarkDead();
     o->MarkDead();
   }
+  subtree.clear();
+  spareSubtree_ = std::move(subtree);
 }
 
 void Scene::FlushDestroyed() {
   bool removed = false;
   // Objects that lost single components; a destroyed object takes its components along.
-  std::vector<GameObject*> lostComponents;
+  // Each list is swapped with a spare buffer and handed back cleared, so none loses its room.
+  std::vector<GameObject*> lostComponents = std::move(lostComponents_);
   while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
-    std::vector<Component*> components;
+    std::vector<Component*> components = std::move(spareComponents_);
     components.swap(pendingComponents_);
     for (Component* c : components) {
       if (!c->IsAlive()) continue;
@@ -340,15 +380,22 @@ void Scene::FlushDestroyed() {
       lostComponents.push_back(&c->gameObject());
       removed = true;
     }
-    std::vector<GameObject*> objects;
+    components.clear();
+    spareComponents_ = std::move(components);
+    std::vector<GameObject*> objects = std::move(spareObjects_);
     objects.swap(pendingObjects_);
     for (GameObject* o : objects) {
       if (!o->IsAlive()) continue;  // already gone with an ancestor
       Teardown(*o);
       removed = true;
     }
+    objects.clear();
+    spareObjects_ = std::move(objects);
   }
-  if (!removed) return;
+  if (!removed) {
+    lostComponents_ = std::move(lostComponents);
+    return;
+  }
   std::erase_if(behaviours_, [](Behaviour* b) { return !b->IsAlive(); });
   // Before any object is freed: the list may name objects destroyed in this flush.
   for (GameObject* o : lostComponents)
@@ -356,6 +403,8 @@ void Scene::FlushDestroyed() {
       std::erase_if(o->components_, [](const auto& c) { return !c->IsAlive(); });
       o->StructureChanged();
     }
+  lostComponents.clear();
+  lostComponents_ = std::move(lostComponents);
   std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
 }
 

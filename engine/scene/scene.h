@@ -120,6 +120,14 @@ class Scene {
   std::vector<Ref<Behaviour>> pendingStarts_;
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
+  // Buffers the pending lists are swapped with, and the walks' scratch lists, kept so a steady frame that
+  // destroys or switches objects reuses them instead of reaching the heap.
+  std::vector<Ref<Behaviour>> spareStarts_;
+  std::vector<GameObject*> spareObjects_;
+  std::vector<Component*> spareComponents_;
+  std::vector<GameObject*> lostComponents_;
+  std::vector<GameObject*> spareSubtree_;
+  std::vector<Transform*> childSnapshots_;  // a stack: each RefreshActivation's part lies above its caller's
   RoutineScheduler routines_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
 };

@@ -27,7 +27,8 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0}
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  // Room for a few children made with the object, so parenting one under it later needs no allocation.
+  explicit Transform(GameObject& owner) : owner_(&owner) { children_.reserve(8); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 

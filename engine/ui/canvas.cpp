@@ -17,7 +17,12 @@ namespace {
 // Refs, so a canvas that goes without its OnDisable (never happens in a live scene) reads as empty.
 class CanvasRegistry {
  public:
-  explicit CanvasRegistry(Scene&) {}
+  // Room for the canvases a scene shows, made with the scene rather than when one first appears.
+  explicit CanvasRegistry(Scene&) {
+    enabled_.reserve(kRoom);
+    ordered_.reserve(kRoom);
+    sortOrders_.reserve(kRoom);
+  }
 
   void Add(Canvas& canvas) {
     Remove(canvas);
@@ -59,6 +64,7 @@ class CanvasRegistry {
     stale_ = false;
   }
 
+  static constexpr std::size_t kRoom = 32;
   std::vector<Ref<Canvas>> enabled_;
   std::vector<Canvas*> ordered_;
   std::vector<int> sortOrders_;  // of ordered_, when it was sorted
@@ -67,8 +73,9 @@ class CanvasRegistry {
 
 void CollectGraphics(const GameObject& object, std::vector<Graphic*>& out) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
-  for (Graphic* g : object.GetComponents<Graphic>())
-    if (g->Enabled()) out.push_back(g);
+  object.ForEachComponent<Graphic>([&out](Graphic& g) {
+    if (g.Enabled()) out.push_back(&g);
+  });
   for (const Transform* child : object.transform().Children())
     if (!child->gameObject().GetComponent<Canvas>()) CollectGraphics(child->gameObject(), out);
 }
@@ -121,8 +128,13 @@ const std::vector<Canvas*>& CanvasesInDrawOrder(const Scene& scene) {
 
 std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas) {
   std::vector<Graphic*> out;
-  CollectGraphics(canvas.gameObject(), out);
+  GraphicsInDrawOrder(canvas, out);
   return out;
+}
+
+void GraphicsInDrawOrder(const Canvas& canvas, std::vector<Graphic*>& out) {
+  out.clear();
+  CollectGraphics(canvas.gameObject(), out);
 }
 
 }  // namespace engine::ui

@@ -70,5 +70,7 @@ const std::vector<Canvas*>& CanvasesInDrawOrder(const Scene& scene);
 // The active, enabled graphics of a canvas's tree, bottom first: parents before their children,
 // earlier siblings before later ones (hierarchy order). Another canvas's tree is left out.
 std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas);
+// The same into a list of the caller's, cleared first, so a list kept between calls needs no allocation.
+void GraphicsInDrawOrder(const Canvas& canvas, std::vector<Graphic*>& out);
 
 }  // namespace engine::ui

@@ -29,9 +29,11 @@ Press& Current() {
 
 template <class T>
 T* FirstActive(const GameObject& object) {
-  for (T* c : object.GetComponents<T>())
-    if (c->IsActiveAndEnabled()) return c;
-  return nullptr;
+  T* first = nullptr;
+  object.ForEachComponent<T>([&first](T& c) {
+    if (!first && c.IsActiveAndEnabled()) first = &c;
+  });
+  return first;
 }
 
 GameObject* HandlerOf(GameObject* hit) {
@@ -83,7 +85,8 @@ GameObject* Raycast(const Scene& scene, glm::vec2 screenPoint) {
   const std::vector<Canvas*>& canvases = CanvasesInDrawOrder(scene);
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
     if ((*c)->renderMode != RenderMode::ScreenSpace) continue;
-    const std::vector<Graphic*> graphics = GraphicsInDrawOrder(**c);
+    static std::vector<Graphic*> graphics;  // main thread only; kept so a raycast needs no allocation
+    GraphicsInDrawOrder(**c, graphics);
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
       if (Hits(**g, screenPoint)) return &(*g)->gameObject();
   }

@@ -29,6 +29,7 @@ namespace {
 
 // A sphere collider refuses a zero radius; the blast starts from this.
 constexpr float kMinBlastRadius = 1e-3f;
+constexpr std::size_t kBlastedRoom = 32;  // enemies one blast throws, beyond which its list grows
 // The bullet models stand upright, nose up: in flight the nose leads along the forward axis.
 constexpr glm::vec3 kNoseForward{90.0f, 0.0f, 0.0f};
 
@@ -88,11 +89,11 @@ void ProjectileDisplay::ActivateBullet(engine::Transform& firePosition, BulletTy
 
 void ProjectileDisplay::PrepareColliders(bool explosive) {
   bool solid = false;
-  for (ph::Collider* c : gameObject().GetComponents<ph::Collider>()) {
-    if (c == _hitTrigger.Get() || c == _blast.Get()) continue;
-    c->SetEnabled(true);
-    solid = solid || !c->IsTrigger();
-  }
+  gameObject().ForEachComponent<ph::Collider>([&](ph::Collider& c) {
+    if (&c == _hitTrigger.Get() || &c == _blast.Get()) return;
+    c.SetEnabled(true);
+    solid = solid || !c.IsTrigger();
+  });
   if (!solid) gameObject().AddComponent<ph::SphereCollider>(kSolidRadius);
   if (explosive || _hitTrigger) return;
   // Made a trigger before it joins the world, so that it never pushes the body for a moment.
@@ -197,6 +198,7 @@ engine::Routine ProjectileDisplay::Explode() {
   sphere->SetTrigger(true);
   _blast = static_cast<ph::SphereCollider*>(&gameObject().AddComponent(std::move(sphere)));
   isExplodeded = true;
+  _blasted.reserve(kBlastedRoom);  // made with the blast, not in the frames it reaches enemies
 
   engine::GameObject& look = gameObject().scene().CreateObject("Blast", &self);
   look.transform().SetLocalScale(glm::vec3(0.0f));

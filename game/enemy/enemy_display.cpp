@@ -237,8 +237,10 @@ engine::Routine EnemyDisplay::FadeOut() {
       alpha = body->MaterialInstance().color.a;
       break;
     }
-  auto fade = [bodies = bodyRenderers](float a) {
-    for (const auto& ref : bodies)
+  // The display itself, not a copy of its list: the fade's callback stays small enough for the pooled blocks.
+  auto fade = [self = engine::Ref<EnemyDisplay>(this)](float a) {
+    if (!self) return;
+    for (const auto& ref : self->bodyRenderers)
       if (engine::MeshRenderer* body = ref.Get()) body->MaterialInstance().color.a = a;
   };
   engine::tween::Number(this, LifeToken(), alpha, 0.0f, kFadeSeconds, fade)

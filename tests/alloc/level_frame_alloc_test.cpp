@@ -88,18 +88,14 @@ class LevelFrameAllocTest : public testing_support::LevelFixture {
 };
 
 TEST_F(LevelFrameAllocTest, SteadyFirstPhaseFramesAllocateNothing) {
-  GTEST_SKIP() << "waits for: engine/ui (GridLayoutGroup::SetCellFields and the canvas list sorted, every frame); "
-                  "engine/physics (bodies re-inserted into the broadphase, a collider switched off); engine/scene "
-                  "(FlushDestroyed swaps its pending lists away, a magazine's child list grows in SetParent)";
+  GTEST_SKIP() << "waits for: engine/tween (its lists of running and ended tweens grow in busy frames); game/player "
+                  "(Player::Collect grows its list of collected pickups)";
   const PhaseRun run = Play("first");
   EXPECT_GT(run.steady, kMeasuredFrames / 2) << run.built << " frames built something";
   EXPECT_EQ(run.allocating, 0) << "of " << run.steady << " steady frames; the first: " << run.first;
 }
 
 TEST_F(LevelFrameAllocTest, SteadySecondPhaseFramesAllocateNothing) {
-  GTEST_SKIP() << "waits for: engine/ui (GridLayoutGroup::SetCellFields and the canvas list sorted, every frame); "
-                  "engine/physics (broadphase re-inserts); engine/scene (FlushDestroyed's pending lists); game/enemy "
-                  "(FadeOut copies the body list); game/combat (an explosion's list of thrown enemies grows)";
   Play("first");
   const PhaseRun run = Play("second");
   EXPECT_GT(run.steady, 100) << run.built << " frames built something";
