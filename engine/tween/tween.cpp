@@ -290,6 +290,11 @@ struct SequenceNode final : Node {
 };
 
 struct Registry {
+  // Room for a busy frame's tweens from the start, so starting and ending them does not allocate.
+  Registry() {
+    roots.reserve(512);
+    ended.reserve(512);
+  }
   std::vector<std::shared_ptr<Node>> roots;
   std::vector<std::shared_ptr<Node>> ended;  // kept, so ending tweens does not allocate
   int busy = 0;

@@ -16,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
+#include "game/core/content_limits.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/prefs_keys.h"
@@ -73,6 +74,8 @@ void Player::OnEnable() {
 void Player::OnDisable() { EventManager::LevelStarted.RemoveListener<&Player::Activate>(*this); }
 
 void Player::Activate() {
+  // Room for every pickup a level may hold, so collecting never allocates in play.
+  pickedUpBulletTypes.reserve(content_limits::kPickupsPerLevel);
   _canControl = true;
   StopAllRoutines();
   _isGameRunning = true;

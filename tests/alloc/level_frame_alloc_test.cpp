@@ -88,8 +88,6 @@ class LevelFrameAllocTest : public testing_support::LevelFixture {
 };
 
 TEST_F(LevelFrameAllocTest, SteadyFirstPhaseFramesAllocateNothing) {
-  GTEST_SKIP() << "waits for: engine/tween (its lists of running and ended tweens grow in busy frames); game/player "
-                  "(Player::Collect grows its list of collected pickups)";
   const PhaseRun run = Play("first");
   EXPECT_GT(run.steady, kMeasuredFrames / 2) << run.built << " frames built something";
   EXPECT_EQ(run.allocating, 0) << "of " << run.steady << " steady frames; the first: " << run.first;
