@@ -3,6 +3,13 @@
 // distance (and stretched towards the light to catch casters outside the
 // view). The box moves in whole texels, so shadows do not shimmer as the
 // camera follows the hero. Needs the current context; Destroy before it goes.
+//
+// Casters that hold still are kept in a depth layer of their own, drawn once
+// and copied into the map each frame under the casters that move. The layer
+// is redrawn when the box, the map size or the still casters change, and only
+// once they have held for a frame: while the box slides every frame, the map
+// is drawn whole as before. Depth keeps the nearest caster whatever the
+// order, so the map is the same either way.
 #pragma once
 
 #include <vector>
@@ -13,6 +20,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/gles.h"
 #include "engine/render/instance_buffer.h"
+#include "engine/render/still_casters.h"
 
 namespace engine {
 
@@ -41,12 +49,34 @@ class ShadowPass {
 
  private:
   bool Ensure(int size);
+  bool EnsureStill(int size);
+  // Draws the casters inside the box into the bound framebuffer, over what it holds.
+  void DrawCasters(const std::vector<DrawItem>& casters, const glm::mat4& lightViewProjection, ShaderLibrary& shaders);
 
   GLuint framebuffer_ = 0;
   int size_ = 0;
-  ShadowMap map_;
+  bool complete_ = false;
+  ShadowMap map_;    // the map drawn into
+  ShadowMap shown_;  // what Render answers: the map, or the still layer when nothing moves
   InstanceBuffer instances_;
   std::vector<InstanceData> instanceData_;
+  std::vector<DrawRun> runs_;
+  std::vector<DrawItem> casters_, moving_, still_;
+
+  // The still layer and what it holds.
+  GLuint stillFramebuffer_ = 0;
+  GLuint stillTexture_ = 0;
+  int stillSize_ = 0;
+  bool stillComplete_ = false;
+  bool stillValid_ = false;
+  glm::mat4 stillMatrix_{1.0f};
+  std::vector<CasterKey> stillKeys_;
+  // The previous call's box and still casters: the layer is drawn only once they held for a call.
+  StillCasters ages_;
+  glm::mat4 lastMatrix_{0.0f};
+  int lastSize_ = 0;
+  std::vector<CasterKey> lastKeys_, keys_;
+  std::vector<bool> isStill_;
 };
 
 }  // namespace engine
