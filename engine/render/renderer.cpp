@@ -86,6 +86,7 @@ void Renderer::Release() {
   shaders_.Destroy();
   shadow_.Destroy();
   blendShapes_.Clear();
+  pieces_.Clear();
   opaqueInstances_.Destroy();
   transparentInstances_.Destroy();
   effectMesh_.Destroy();
@@ -117,6 +118,7 @@ void Renderer::RenderScene(const Scene& scene, int width, int height) {
     return;
   }
   BuildDrawList(scene, shaders_, blendShapes_, drawList_);
+  pieces_.Cut(scene, drawList_.opaque, opaquePieces_);
   FillLighting(scene, CurrentRenderSettings(), frame_);
   frame_.time = static_cast<float>(Time().time);
   for (const Camera* camera : cameras) RenderCamera(scene, *camera, outer, width, height);
@@ -156,7 +158,7 @@ void Renderer::RenderCamera(const Scene& scene, const Camera& camera, GLuint out
       camera.nearClipPlane < options.shadowDistance) {
     glm::vec3 corners[8];
     ViewCorners(camera, aspect, options.shadowDistance, corners);
-    const ShadowMap& map = shadow_.Render(drawList_.opaque, corners, frame_.lightDirection[0],
+    const ShadowMap& map = shadow_.Render(opaquePieces_, drawList_.opaque, corners, frame_.lightDirection[0],
                                           std::clamp(options.shadowMapSize, 64, 8192), shaders_);
     if (map.texelSize > 0.0f) {
       frame_.shadowTexture = map.texture;
@@ -242,7 +244,7 @@ void Renderer::DrawRuns(const std::vector<DrawRun>& runs, InstanceBuffer& instan
 }
 
 void Renderer::DrawOpaque(const Frustum& frustum) {
-  BuildOpaqueRuns(drawList_.opaque, frustum, runs_, instanceData_);
+  BuildOpaqueRuns(opaquePieces_, frustum, runs_, instanceData_);
   if (runs_.empty()) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -22,6 +22,7 @@
 #include "engine/render/effect_geometry.h"
 #include "engine/render/frame_uniforms.h"
 #include "engine/render/instance_buffer.h"
+#include "engine/render/mesh_pieces.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/shadow_pass.h"
@@ -69,6 +70,8 @@ class Renderer {
   SkyPass sky_;
   BlendShapeMeshes blendShapes_;
   DrawList drawList_;
+  MeshPieces pieces_;
+  std::vector<DrawItem> opaquePieces_;  // drawList_.opaque with big meshes cut into pieces
   FrameUniforms frame_;
   std::vector<const gl::ShaderProgram*> prepared_;  // programs given this camera's frame uniforms
   std::vector<DrawRun> runs_;

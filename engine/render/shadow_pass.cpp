@@ -122,8 +122,9 @@ void ShadowPass::DrawCasters(const std::vector<DrawItem>& casters, const glm::ma
   glBindVertexArray(0);
 }
 
-const ShadowMap& ShadowPass::Render(const std::vector<DrawItem>& items, const glm::vec3 (&cameraCorners)[8],
-                                    const glm::vec3& lightDirection, int mapSize, ShaderLibrary& shaders) {
+const ShadowMap& ShadowPass::Render(const std::vector<DrawItem>& items, const std::vector<DrawItem>& whole,
+                                    const glm::vec3 (&cameraCorners)[8], const glm::vec3& lightDirection, int mapSize,
+                                    ShaderLibrary& shaders) {
   if (!Ensure(mapSize)) {
     map_.texelSize = 0.0f;
     shown_ = map_;
@@ -132,8 +133,11 @@ const ShadowMap& ShadowPass::Render(const std::vector<DrawItem>& items, const gl
   casters_.clear();
   for (const DrawItem& item : items)
     if (item.castShadows) casters_.push_back(item);
+  wholeCasters_.clear();
+  for (const DrawItem& item : whole)
+    if (item.castShadows) wholeCasters_.push_back(item);
   const glm::mat4 lightViewProjection =
-      FitShadowBox(cameraCorners, lightDirection, casters_, mapSize, &map_.worldTexel);
+      FitShadowBox(cameraCorners, lightDirection, wholeCasters_, mapSize, &map_.worldTexel);
   const glm::mat4 toMap =
       glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
   map_.matrix = toMap * lightViewProjection;

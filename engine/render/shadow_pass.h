@@ -42,9 +42,12 @@ glm::mat4 FitShadowBox(const glm::vec3 (&corners)[8], const glm::vec3& lightDire
 class ShadowPass {
  public:
   // Renders the opaque casters into the map; `cameraCorners` are the eight corners of the camera's view
-  // up to the shadow distance. Leaves its framebuffer bound: the caller rebinds its own target.
-  const ShadowMap& Render(const std::vector<DrawItem>& items, const glm::vec3 (&cameraCorners)[8],
-                          const glm::vec3& lightDirection, int mapSize, ShaderLibrary& shaders);
+  // up to the shadow distance. The box reaches for the casters of `whole` (the same items with big meshes
+  // uncut, mesh_pieces.h), so cutting changes nothing in the map. Leaves its framebuffer bound: the caller
+  // rebinds its own target.
+  const ShadowMap& Render(const std::vector<DrawItem>& items, const std::vector<DrawItem>& whole,
+                          const glm::vec3 (&cameraCorners)[8], const glm::vec3& lightDirection, int mapSize,
+                          ShaderLibrary& shaders);
   void Destroy();
 
  private:
@@ -61,7 +64,7 @@ class ShadowPass {
   InstanceBuffer instances_;
   std::vector<InstanceData> instanceData_;
   std::vector<DrawRun> runs_;
-  std::vector<DrawItem> casters_, moving_, still_;
+  std::vector<DrawItem> casters_, wholeCasters_, moving_, still_;
 
   // The still layer and what it holds.
   GLuint stillFramebuffer_ = 0;
