@@ -1,6 +1,8 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -68,6 +70,23 @@ const Material& EffectMaterial(const std::string& name, const char* shader) {
     it = plain.emplace(shader, m).first;
   }
   return it->second;
+}
+
+// Nearest runs first, so that the depth test turns away the hidden fragments before they are shaded. Opaque
+// draws cover each other by depth whatever the order, so the picture stays the same.
+void NearestFirst(std::vector<DrawRun>& runs, const std::vector<InstanceData>& instances, const glm::vec3& eye,
+                  std::vector<std::pair<float, DrawRun>>& order) {
+  order.clear();
+  for (const DrawRun& run : runs) {
+    const DrawItem& item = *run.item;
+    const glm::vec3 offset = item.centre - glm::vec3(item.instance.model[3]);
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t i = run.first; i < run.first + run.count; ++i)
+      nearest = std::min(nearest, glm::distance(eye, glm::vec3(instances[i].model[3]) + offset));
+    order.emplace_back(nearest, run);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < runs.size(); ++i) runs[i] = order[i].second;
 }
 
 }  // namespace
@@ -246,6 +265,7 @@ void Renderer::DrawRuns(const std::vector<DrawRun>& runs, InstanceBuffer& instan
 void Renderer::DrawOpaque(const Frustum& frustum) {
   BuildOpaqueRuns(opaquePieces_, frustum, runs_, instanceData_);
   if (runs_.empty()) return;
+  NearestFirst(runs_, instanceData_, frame_.cameraPosition, nearestFirst_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);

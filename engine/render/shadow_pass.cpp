@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
@@ -74,6 +75,43 @@ bool MakeDepthTarget(GLuint framebuffer, GLuint texture, int size) {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+TexelRect Union(const TexelRect& a, const TexelRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// The texels the runs' bounding spheres cover in the map, with a margin.
+TexelRect Footprint(const std::vector<DrawRun>& runs, const std::vector<InstanceData>& instances,
+                    const glm::mat4& lightViewProjection, int size) {
+  // The box's scale along its x and y (the light's view only turns).
+  const float sx =
+      glm::length(glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0], lightViewProjection[2][0]));
+  const float sy =
+      glm::length(glm::vec3(lightViewProjection[0][1], lightViewProjection[1][1], lightViewProjection[2][1]));
+  const float half = 0.5f * static_cast<float>(size);
+  float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+  for (const DrawRun& run : runs) {
+    const DrawItem& item = *run.item;
+    const glm::vec3 offset = item.centre - glm::vec3(item.instance.model[3]);
+    for (std::size_t i = run.first; i < run.first + run.count; ++i) {
+      const glm::vec3 centre = glm::vec3(instances[i].model[3]) + offset;
+      const glm::vec4 p = lightViewProjection * glm::vec4(centre, 1.0f);
+      const float r[2] = {item.radius * sx, item.radius * sy};
+      for (int k = 0; k < 2; ++k) {
+        lo[k] = std::min(lo[k], (p[k] - r[k] + 1.0f) * half);
+        hi[k] = std::max(hi[k], (p[k] + r[k] + 1.0f) * half);
+      }
+    }
+  }
+  constexpr float kMargin = 2.0f;
+  const auto clampTo = [size](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size))); };
+  TexelRect rect{clampTo(std::floor(lo[0] - kMargin)), clampTo(std::floor(lo[1] - kMargin)),
+                 clampTo(std::ceil(hi[0] + kMargin)), clampTo(std::ceil(hi[1] + kMargin))};
+  return rect;
 }
 
 }  // namespace
@@ -165,6 +203,7 @@ const ShadowMap& ShadowPass::Render(const std::vector<DrawItem>& items, const st
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawCasters(casters_, lightViewProjection, shaders);
+    dirty_ = {0, 0, mapSize, mapSize};
   } else {
     still_.clear();
     moving_.clear();
@@ -176,17 +215,24 @@ const ShadowMap& ShadowPass::Render(const std::vector<DrawItem>& items, const st
       stillValid_ = true;
       stillMatrix_ = lightViewProjection;
       stillKeys_ = lastKeys_;
+      dirty_ = {0, 0, mapSize, mapSize};
     }
     BuildOpaqueRuns(moving_, Frustum::FromMatrix(lightViewProjection), runs_, instanceData_);
     if (runs_.empty()) {
       shown_.texture = stillTexture_;  // nothing moves in the box: the layer is the map
     } else {
-      // The still layer under the casters that move.
+      // The still layer under the casters that move: copied back only where the map differs from it, that
+      // is where moving casters were drawn last time and where they go now.
+      const TexelRect now = Footprint(runs_, instanceData_, lightViewProjection, mapSize);
+      const TexelRect copy = Union(dirty_, now);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-      glBlitFramebuffer(0, 0, mapSize, mapSize, 0, 0, mapSize, mapSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      if (!copy.Empty())
+        glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
       DrawCasters(moving_, lightViewProjection, shaders);
+      dirty_ = now;
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -214,6 +260,7 @@ void ShadowPass::Destroy() {
   stillComplete_ = false;
   stillValid_ = false;
   stillKeys_.clear();
+  dirty_ = {};
   ages_.Clear();
   lastSize_ = 0;
   lastKeys_.clear();

@@ -39,6 +39,12 @@ struct ShadowMap {
 glm::mat4 FitShadowBox(const glm::vec3 (&corners)[8], const glm::vec3& lightDirection,
                        const std::vector<DrawItem>& casters, int mapSize, float* worldTexel = nullptr);
 
+// Texels [x0, x1) x [y0, y1) of a map.
+struct TexelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
 class ShadowPass {
  public:
   // Renders the opaque casters into the map; `cameraCorners` are the eight corners of the camera's view
@@ -74,6 +80,7 @@ class ShadowPass {
   bool stillValid_ = false;
   glm::mat4 stillMatrix_{1.0f};
   std::vector<CasterKey> stillKeys_;
+  TexelRect dirty_;  // where the map differs from the still layer
   // The previous call's box and still casters: the layer is drawn only once they held for a call.
   StillCasters ages_;
   glm::mat4 lastMatrix_{0.0f};

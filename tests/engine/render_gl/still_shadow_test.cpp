@@ -17,12 +17,12 @@ class StillShadowTest : public render_test::RenderTest {
     moving = &Add("sphere", {0.5f, 0.5f, 0.5f, 1.0f}, {1.2f, 1.2f, 0.0f});
   }
 
-  // Draws `frames` frames, the sphere sliding a little each frame; answers the last picture.
+  // Draws `frames` frames, the sphere hopping between two places metres apart; answers the last picture.
   engine::Bitmap Play(int frames) {
     engine::Bitmap picture;
     for (int i = 0; i < frames; ++i) {
-      step += 0.01f;
-      moving->transform().SetPosition({1.2f, 1.2f, step});
+      hop = !hop;
+      moving->transform().SetPosition({1.2f, 1.2f, hop ? -2.0f : 1.5f});
       picture = Render();
     }
     return picture;
@@ -38,7 +38,7 @@ class StillShadowTest : public render_test::RenderTest {
 
   engine::GameObject* still = nullptr;
   engine::GameObject* moving = nullptr;
-  float step = 0.0f;
+  bool hop = false;
 };
 
 TEST_F(StillShadowTest, TheKeptLayerDrawsTheSamePictureAsDrawingEverything) {
