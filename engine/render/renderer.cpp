@@ -1,6 +1,8 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -72,6 +74,23 @@ const Material& EffectMaterial(const std::string& name, const char* shader) {
   return it->second;
 }
 
+// Nearest runs first, so that the depth test turns away the hidden fragments before they are shaded. Opaque
+// draws cover each other by depth whatever the order, so the picture stays the same.
+void NearestFirst(std::vector<DrawRun>& runs, const std::vector<InstanceData>& instances, const glm::vec3& eye,
+                  std::vector<std::pair<float, DrawRun>>& order) {
+  order.clear();
+  for (const DrawRun& run : runs) {
+    const DrawItem& item = *run.item;
+    const glm::vec3 offset = item.centre - glm::vec3(item.instance.model[3]);
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t i = run.first; i < run.first + run.count; ++i)
+      nearest = std::min(nearest, glm::distance(eye, glm::vec3(instances[i].model[3]) + offset));
+    order.emplace_back(nearest, run);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < runs.size(); ++i) runs[i] = order[i].second;
+}
+
 }  // namespace
 
 const RenderStats& LastFrameStats() { return lastFrame; }
@@ -90,6 +109,7 @@ void Renderer::Release() {
   shaders_.Destroy();
   shadow_.Destroy();
   blendShapes_.Clear();
+  pieces_.Clear();
   opaqueInstances_.Destroy();
   transparentInstances_.Destroy();
   effectMesh_.Destroy();
@@ -124,6 +144,7 @@ void Renderer::RenderScene(const Scene& scene, int width, int height) {
     return;
   }
   BuildDrawList(scene, shaders_, blendShapes_, drawList_);
+  pieces_.Cut(scene, drawList_.opaque, opaquePieces_);
   FillLighting(scene, CurrentRenderSettings(), frame_);
   frame_.time = static_cast<float>(Time().time);
   for (const Camera* camera : cameras) RenderCamera(scene, *camera, outer, width, height);
@@ -164,7 +185,7 @@ void Renderer::RenderCamera(const Scene& scene, const Camera& camera, GLuint out
       camera.nearClipPlane < options.shadowDistance) {
     glm::vec3 corners[8];
     ViewCorners(camera, aspect, options.shadowDistance, corners);
-    const ShadowMap& map = shadow_.Render(drawList_.opaque, corners, frame_.lightDirection[0],
+    const ShadowMap& map = shadow_.Render(opaquePieces_, drawList_.opaque, corners, frame_.lightDirection[0],
                                           std::clamp(options.shadowMapSize, 64, 8192), shaders_);
     if (map.texelSize > 0.0f) {
       frame_.shadowTexture = map.texture;
@@ -250,8 +271,9 @@ void Renderer::DrawRuns(const std::vector<DrawRun>& runs, InstanceBuffer& instan
 }
 
 void Renderer::DrawOpaque(const Frustum& frustum) {
-  BuildOpaqueRuns(drawList_.opaque, frustum, runs_, instanceData_);
+  BuildOpaqueRuns(opaquePieces_, frustum, runs_, instanceData_);
   if (runs_.empty()) return;
+  NearestFirst(runs_, instanceData_, frame_.cameraPosition, nearestFirst_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);

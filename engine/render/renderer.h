@@ -3,7 +3,7 @@
 // Per frame, after UpdateVisualEffects: RenderScene draws every enabled camera
 // of the scene in increasing depth into the framebuffer bound at the call
 // (the context's target), each camera over the whole width x height pixels:
-// the main light's shadow map, the sky or clear, opaque meshes, transparent
+// the main light's shadow map, the sky or clear, opaque meshes nearest first, transparent
 // meshes back to front, trails, particles, then the camera's image effects.
 // The interface is drawn on top afterwards (engine/render/ui). RenderScene
 // leaves the same framebuffer bound with the viewport over it, depth test,
@@ -22,6 +22,7 @@
 #include "engine/render/effect_geometry.h"
 #include "engine/render/frame_uniforms.h"
 #include "engine/render/instance_buffer.h"
+#include "engine/render/mesh_pieces.h"
 #include "engine/render/particle_batches.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/render_target.h"
@@ -74,9 +75,12 @@ class Renderer {
   SkyPass sky_;
   BlendShapeMeshes blendShapes_;
   DrawList drawList_;
+  MeshPieces pieces_;
+  std::vector<DrawItem> opaquePieces_;  // drawList_.opaque with big meshes cut into pieces
   FrameUniforms frame_;
   std::vector<const gl::ShaderProgram*> prepared_;  // programs given this camera's frame uniforms
   std::vector<DrawRun> runs_;
+  std::vector<std::pair<float, DrawRun>> nearestFirst_;
   std::vector<InstanceData> instanceData_;
   InstanceBuffer opaqueInstances_;
   InstanceBuffer transparentInstances_;
