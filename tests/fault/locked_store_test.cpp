@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/lock_holder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,52 +67,6 @@ std::vector<std::string> SavedRows(const fs::path& file) {
   sqlite3_close(db);
   return rows;
 }
-
-// Another program holding `file`'s write lock, from a process of its own, until Release.
-class LockHolder {
- public:
-  explicit LockHolder(const fs::path& file) {
-    int ready[2], release[2];
-    if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(release[1]);
-      sqlite3* db = nullptr;
-      char locked = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-                    sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-      if (write(ready[1], &locked, 1) != 1) _exit(1);
-      char c;
-      while (read(release[0], &c, 1) > 0) {
-      }
-      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-      sqlite3_close(db);
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release[0]);
-    release_ = release[1];
-    char locked = 0;
-    locked_ = read(ready[0], &locked, 1) == 1 && locked;
-    close(ready[0]);
-  }
-  ~LockHolder() { Release(); }
-  LockHolder(const LockHolder&) = delete;
-  LockHolder& operator=(const LockHolder&) = delete;
-
-  bool Locked() const { return locked_; }
-  void Release() {
-    if (release_ < 0) return;
-    close(release_);
-    release_ = -1;
-    waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool locked_ = false;
-};
 
 class LockedStoreTest : public ::testing::Test {
  protected:
