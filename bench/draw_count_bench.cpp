@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/pickup_grid.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -28,15 +29,7 @@ namespace {
 // The first level on a 60 x 90 field, `count` pickups spread evenly over first_phase_bench's 40 x 25 grid.
 game::LevelDefinition Field(const game::GameData& data, int count) {
   game::LevelDefinition level = data.content->levels.front();
-  level.fieldWidth = 60.0f;
-  level.fieldLength = 90.0f;
-  level.pickups.clear();
-  for (int n = 0; n < count; ++n) {
-    const int i = n * 1000 / count;
-    const float x = -27.0f + static_cast<float>(i % 40) * 1.4f;
-    const float z = -25.0f + static_cast<float>(i / 40) * 2.4f;
-    level.pickups.push_back({i % 7 == 0 ? 1 : 0, {x, 0.4f, z}, false, i % 7 != 0});
-  }
+  bench::FillWithPickupGrid(level, count);
   return level;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/pickup_grid.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/preference_store.h"
@@ -27,15 +28,8 @@ int main(int argc, char** argv) {
 
   // The first level, its field widened and filled with a 1,000-pickup grid of the starting types.
   game::LevelDefinition level = data->content->levels.front();
-  level.fieldWidth = 60.0f;
-  level.fieldLength = 90.0f;
   level.levelDurationInSecond = static_cast<int>(seconds) + 5;
-  level.pickups.clear();
-  for (int i = 0; i < 1000; ++i) {
-    const float x = -27.0f + static_cast<float>(i % 40) * 1.4f;
-    const float z = -25.0f + static_cast<float>(i / 40) * 2.4f;
-    level.pickups.push_back({i % 7 == 0 ? 1 : 0, {x, 0.4f, z}, false, i % 7 != 0});
-  }
+  bench::FillWithPickupGrid(level, 1000);
   std::vector<engine::SceneDefinition> list = game::MakeBuildList(*data);
   list.resize(2);
   list[1] = {"Bench", [&](engine::Scene& scene) { game::BuildLevelScene(scene, level, *data); }};

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/frame_probe.h"
+#include "bench/pickup_grid.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/preference_store.h"
@@ -31,32 +33,10 @@ constexpr int kWarmUpFrames = 120;
 constexpr int kMeasuredFrames = 600;
 constexpr long long kGiveUpFrames = 60LL * 60 * 5;
 
-// The built-in player, its allocations counted apart.
-struct CountedBot : engine::input::Source {
-  void Poll(long long frame, std::vector<engine::input::Event>& out) override {
-    const long long before = bench::AllocCount();
-    bot.Poll(frame, out);
-    allocs += bench::AllocCount() - before;
-  }
-  game::Autoplay bot;
-  long long allocs = 0;
-};
-
 struct PhaseFigures {
   std::vector<long long> rest, bot;
   std::vector<long long> steadyRest;  // frames in which the scene gained no object or component
 };
-
-// Every object and component of the active scene, to tell a frame that built something (a slot added to the
-// magazine line, an enemy turned ragdoll) from a steady one.
-void Collect(const engine::Runtime& runtime, std::unordered_set<const void*>& out) {
-  out.clear();
-  if (const engine::Scene* scene = runtime.ActiveScene())
-    for (const auto& o : scene->Objects()) {
-      out.insert(o.get());
-      for (const auto& c : o->Components()) out.insert(c.get());
-    }
-}
 
 long long Median(std::vector<long long> v) {
   if (v.empty()) return 0;
@@ -100,21 +80,14 @@ int main(int argc, char** argv) {
   }
   game::LevelDefinition level = data->content->levels[static_cast<std::size_t>(buildIndex - 1)];
   if (pickups >= 0) {
-    level.fieldWidth = 60.0f;
-    level.fieldLength = 90.0f;
-    level.pickups.clear();
-    for (int i = 0; i < pickups; ++i) {
-      const float x = -27.0f + static_cast<float>(i % 40) * 1.4f;
-      const float z = -25.0f + static_cast<float>(i / 40) * 2.4f;
-      level.pickups.push_back({i % 7 == 0 ? 1 : 0, {x, 0.4f, z}, false, i % 7 != 0});
-    }
+    bench::FillWithPickupGrid(level, pickups);
     list[static_cast<std::size_t>(buildIndex)].build = [&](engine::Scene& scene) {
       game::BuildLevelScene(scene, level, *data);
     };
   }
 
   engine::Runtime runtime(std::move(list), 1.0f / 60.0f);
-  CountedBot bot;
+  bench::CountedBot bot;
   runtime.SetInputSource(&bot);
   runtime.Start(buildIndex);
 
@@ -128,7 +101,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kWarmUpFrames && game::CurrentPhase() == phase; ++i, ++frame) runtime.Frame();
     std::unordered_set<const void*> before, after;
     for (int i = 0; i < kMeasuredFrames && game::CurrentPhase() == phase; ++i, ++frame) {
-      Collect(runtime, before);
+      bench::CollectSceneParts(runtime, before);
       bot.allocs = 0;
       bench::ResetAllocCount();
       runtime.Frame();
@@ -136,7 +109,7 @@ int main(int argc, char** argv) {
       bench::StopAllocBreak();
       out.bot.push_back(bot.allocs);
       out.rest.push_back(all - bot.allocs);
-      Collect(runtime, after);
+      bench::CollectSceneParts(runtime, after);
       const bool steady = std::all_of(after.begin(), after.end(), [&](const void* p) { return before.contains(p); });
       if (steady) out.steadyRest.push_back(all - bot.allocs);
       // Under the debugger, each frame's stops are followed by this line, to tell which frame they belong to.

@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/frame_probe.h"
 #include "game/bot/autoplay.h"
 #include "game/core/phase.h"
 #include "support/level_fixture.h"
 
 namespace {
-
-// The built-in player, its allocations counted apart: it is allowed to allocate.
-struct CountedBot : engine::input::Source {
-  void Poll(long long frame, std::vector<engine::input::Event>& out) override {
-    const long long before = bench::AllocCount();
-    bot.Poll(frame, out);
-    allocs += bench::AllocCount() - before;
-  }
-  game::Autoplay bot;
-  long long allocs = 0;
-};
 
 struct PhaseRun {
   int steady = 0;      // frames measured
@@ -45,16 +35,6 @@ class LevelFrameAllocTest : public testing_support::LevelFixture {
     StartLevelScene(1);
   }
 
-  // Every object and component of the active scene, to tell a frame that built something.
-  void Collect(std::unordered_set<const void*>& out) const {
-    out.clear();
-    if (const engine::Scene* scene = runtime->ActiveScene())
-      for (const auto& o : scene->Objects()) {
-        out.insert(o.get());
-        for (const auto& c : o->Components()) out.insert(c.get());
-      }
-  }
-
   PhaseRun Play(const std::string& phase) {
     for (int i = 0; i < 60 * 120 && game::CurrentPhase() != phase; ++i) Frames(1);
     EXPECT_EQ(game::CurrentPhase(), phase) << "the built-in player never reached the " << phase << " phase";
@@ -64,13 +44,13 @@ class LevelFrameAllocTest : public testing_support::LevelFixture {
     before.reserve(8192);
     after.reserve(8192);
     for (int i = 0; i < kMeasuredFrames && game::CurrentPhase() == phase; ++i) {
-      Collect(before);
+      bench::CollectSceneParts(*runtime, before);
       bot.allocs = 0;
       bench::ResetAllocCount();
       Frames(1);
       const long long made = bench::AllocCount() - bot.allocs;
       bench::StopAllocBreak();
-      Collect(after);
+      bench::CollectSceneParts(*runtime, after);
       bool built = false;
       for (const void* p : after) built = built || !before.contains(p);
       if (built) {
@@ -84,7 +64,7 @@ class LevelFrameAllocTest : public testing_support::LevelFixture {
     return run;
   }
 
-  CountedBot bot;
+  bench::CountedBot bot;  // it may allocate
 };
 
 TEST_F(LevelFrameAllocTest, SteadyFirstPhaseFramesAllocateNothing) {

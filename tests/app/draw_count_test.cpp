@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/pickup_grid.h"
 #include "engine/core/application.h"
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/particle_system.h"
@@ -43,15 +44,7 @@ class DrawCountTest : public testing_support::LevelFixture {
   engine::RenderStats Drawn(int count) {
     runtime.reset();
     level = data->content->levels.front();
-    level.fieldWidth = 60.0f;
-    level.fieldLength = 90.0f;
-    level.pickups.clear();
-    for (int n = 0; n < count; ++n) {
-      const int i = n * 1000 / count;
-      const float x = -27.0f + static_cast<float>(i % 40) * 1.4f;
-      const float z = -25.0f + static_cast<float>(i / 40) * 2.4f;
-      level.pickups.push_back({i % 7 == 0 ? 1 : 0, {x, 0.4f, z}, false, i % 7 != 0});
-    }
+    bench::FillWithPickupGrid(level, count);
     std::vector<engine::SceneDefinition> list = game::MakeBuildList(*data);
     list.resize(2);
     list[1] = {"Field", [this](engine::Scene& scene) { game::BuildLevelScene(scene, level, *data); }};
