@@ -8,6 +8,7 @@
 #include "engine/render/gl/shader_program.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/shader_sources.h"
+#include "gl_context_fixture.h"
 
 namespace {
 
@@ -22,15 +23,7 @@ out vec4 colour;
 void main() { colour = _Color; })";
 constexpr const char* kBroken = "#version 300 es\nnot a shader\n";
 
-class ShaderBatch : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    context_ = engine::CreateHeadlessContext(8, 8, error);
-    ASSERT_TRUE(context_) << error;
-  }
-  std::unique_ptr<engine::GlContext> context_;
-};
+using ShaderBatch = GlContextTest;
 
 TEST_F(ShaderBatch, ProgramsStartedTogetherFinishEachWithItsOwnOutcome) {
   struct Case {

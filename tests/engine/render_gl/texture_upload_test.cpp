@@ -8,6 +8,7 @@
 #include "engine/render/gl/texture_cache.h"
 #include "engine/render/mip_chain.h"
 #include "engine/render/sprite_mips.h"
+#include "gl_context_fixture.h"
 
 namespace {
 
@@ -38,15 +39,7 @@ engine::Bitmap Gradient(int w, int h) {
   return b;
 }
 
-class TextureUpload : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    context_ = engine::CreateHeadlessContext(8, 8, error);
-    ASSERT_TRUE(context_) << error;
-  }
-  std::unique_ptr<engine::GlContext> context_;
-};
+using TextureUpload = GlContextTest;
 
 TEST_F(TextureUpload, EveryLevelHoldsTheChainMadeOnTheCpu) {
   for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 7}, {5, 3}, {12, 10}, {64, 32}}) {
