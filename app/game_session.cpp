@@ -9,6 +9,7 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/sdl_setup.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/icon_cache.h"
@@ -30,6 +31,9 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
   engine::icon::SetCacheFolder(dataDir / "icons");
   try {
     session->data_ = game::LoadGameData(options.contentDir);
+    // Before the art workers and the store's thread start (SDL's first init may fork), after the content
+    // checks (bad content stops the game before anything of SDL's is up).
+    engine::platform::SetUpSdl();
     // Only what is drawn needs the art; a headless run without a picture starts without making it.
     if (!options.headless || !options.screenshotFile.empty()) session->art_ = game::StartArt(*session->data_->content);
   } catch (const game::ContentError& e) {

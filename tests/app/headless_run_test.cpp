@@ -24,9 +24,10 @@ struct Result {
   std::string out;
 };
 
-// `wrapper` runs the executable under another command (xvfb-run).
+// `wrapper` runs the executable under another command (xvfb-run). A run that hangs is killed well inside the
+// test's own time limit, so what it printed until then is shown.
 Result RunHopshot(const std::string& args, const std::string& wrapper = "") {
-  const std::string command = wrapper + std::string(HOPSHOT_BINARY) + " " + args + " 2>&1";
+  const std::string command = "timeout -s KILL 90 " + wrapper + std::string(HOPSHOT_BINARY) + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   Result r{-1, ""};
   if (!pipe) return r;
