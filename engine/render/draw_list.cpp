@@ -38,6 +38,15 @@ void BuildDrawList(const Scene& scene, ShaderLibrary& shaders, BlendShapeMeshes&
 
     DrawItem item;
     item.mesh = gpu;
+    item.fullMesh = gpu;
+    // A deformed copy of the renderer's own has no far version.
+    if (gpu->revision > 0)
+      if (const FarMesh* far = FindFarMesh(renderer->mesh))
+        if (const gl::GpuMesh* farGpu = gl::MeshBuffers(far->name);
+            farGpu && farGpu->submeshes.size() == gpu->submeshes.size()) {
+          item.farMesh = farGpu;
+          item.farBelowPixels = far->belowPixels;
+        }
     item.castShadows = renderer->castShadows;
     const glm::mat4& model = renderer->transform().LocalToWorld();
     item.instance.model = model;
@@ -57,6 +66,16 @@ void BuildDrawList(const Scene& scene, ShaderLibrary& shaders, BlendShapeMeshes&
       item.program = &shaders.Program(item.material->shader, ShaderLibrary::Use::Mesh);
       (item.material->Transparent() ? out.transparent : out.opaque).push_back(item);
     }
+  }
+}
+
+void ChooseDetail(std::vector<DrawItem>& items, const glm::vec3& eye, float pixelsPerRadian) {
+  for (DrawItem& item : items) {
+    if (!item.farMesh) continue;
+    // radius * pixelsPerRadian / distance < farBelowPixels, without the division.
+    const float reach = item.radius * pixelsPerRadian;
+    const float limit = item.farBelowPixels * glm::length(item.centre - eye);
+    item.mesh = reach < limit ? item.farMesh : item.fullMesh;
   }
 }
 

@@ -23,7 +23,10 @@ class ShaderLibrary;
 class BlendShapeMeshes;
 
 struct DrawItem {
-  const gl::GpuMesh* mesh = nullptr;
+  const gl::GpuMesh* mesh = nullptr;  // what is drawn: fullMesh or, far enough away, farMesh
+  const gl::GpuMesh* fullMesh = nullptr;
+  const gl::GpuMesh* farMesh = nullptr;  // nullptr: the mesh has no far version
+  float farBelowPixels = 0.0f;
   std::size_t submesh = 0;
   const Material* material = nullptr;
   const gl::ShaderProgram* program = nullptr;
@@ -42,6 +45,11 @@ struct DrawList {
 // Gathers every enabled MeshRenderer of the scene. Sub-meshes without a material draw with a plain white
 // "Standard" one, so vertex colours still show.
 void BuildDrawList(const Scene& scene, ShaderLibrary& shaders, BlendShapeMeshes& blendShapes, DrawList& out);
+
+// For one camera: each item with a far version draws it where its bounding sphere is less than
+// `farBelowPixels` in radius on screen, its full mesh elsewhere. `pixelsPerRadian` is half the screen height
+// over the tangent of half the vertical field of view.
+void ChooseDetail(std::vector<DrawItem>& items, const glm::vec3& eye, float pixelsPerRadian);
 
 struct Frustum {
   glm::vec4 planes[6];  // inside: dot(plane.xyz, p) + plane.w >= 0

@@ -69,7 +69,29 @@ Bounds MeshBounds(const MeshData& mesh) {
 void RegisterMesh(std::string name, MeshData mesh) { Put(std::move(name), std::move(mesh)); }
 const MeshData* FindMesh(std::string_view name) { return Get<MeshData>(name); }
 std::uint64_t MeshRevision(std::string_view name) { return Revision<MeshData>(name); }
-void ClearMeshes() { Library<MeshData>().clear(); }
+std::map<std::string, FarMesh, std::less<>>& FarMeshes() {
+  static std::map<std::string, FarMesh, std::less<>> far;
+  return far;
+}
+
+void ClearMeshes() {
+  Library<MeshData>().clear();
+  FarMeshes().clear();
+}
+
+std::string FarMeshName(std::string_view name) { return std::string(name) + " (far)"; }
+
+void RegisterFarMesh(std::string name, MeshData far, float belowPixels) {
+  std::string farName = FarMeshName(name);
+  RegisterMesh(farName, std::move(far));
+  FarMeshes()[std::move(name)] = {std::move(farName), belowPixels};
+}
+
+const FarMesh* FindFarMesh(std::string_view name) {
+  auto& far = FarMeshes();
+  auto it = far.find(name);
+  return it == far.end() ? nullptr : &it->second;
+}
 
 Material& RegisterMaterial(std::string name, Material material) { return Put(std::move(name), std::move(material)); }
 Material* FindMaterial(std::string_view name) { return Get<Material>(name); }

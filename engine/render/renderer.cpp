@@ -174,6 +174,8 @@ void Renderer::RenderCamera(const Scene& scene, const Camera& camera, GLuint out
   frame_.view = view;
   frame_.viewProjection = projection * view;
   frame_.cameraPosition = camera.transform().Position();
+  // Small things far away draw their coarser versions, in the shadows too.
+  ChooseDetail(opaquePieces_, frame_.cameraPosition, projection[1][1] * 0.5f * static_cast<float>(height));
 
   // The main light's shadows, fitted to this camera's view.
   frame_.shadow = glm::vec4(0.0f);

@@ -66,7 +66,14 @@ std::unique_ptr<art::ArtJobs> StartArt(const GameContent& content) {
   jobs.Add(art::MeshJob(art::kMagazineSlotMesh, [] { return art::MagazineSlotModel(); }));
   for (const auto& type : content.bulletTypes) {
     const BulletTypeSO& t = *type;
-    jobs.Add(art::MeshJob(art::PickupMesh(t), [&t] { return art::BulletModel(t); }));
+    jobs.Add([&t]() -> art::Registration {
+      auto full = std::make_shared<engine::MeshData>(art::BulletModel(t));
+      auto far = std::make_shared<engine::MeshData>(art::BulletModel(t, true));
+      return [name = art::PickupMesh(t), full, far] {
+        engine::RegisterMesh(name, std::move(*full));
+        engine::RegisterFarMesh(name, std::move(*far), art::kBulletFarBelowPixels);
+      };
+    });
     jobs.Add(art::MeshJob(art::MagazineMesh(t.itemIndex), [&t] {
       return art::MagazineModel(kStackingPointsPerMagazine, kStackingPointSpacing, art::BulletColorsFor(t).body);
     }));

@@ -23,6 +23,9 @@ struct BulletColors {
 // Known item names get their own look; any other type borrows one by its index (explosive types an
 // explosive look), hue-shifted so that it still differs.
 BulletColors BulletColorsFor(const BulletTypeSO& type);
-engine::MeshData BulletModel(const BulletTypeSO& type);
+// `far`: the coarse version drawn where a pickup is small on screen (kBulletFarBelowPixels).
+engine::MeshData BulletModel(const BulletTypeSO& type, bool far = false);
+// A model whose bounding sphere is less than this many pixels in radius on screen is drawn far.
+inline constexpr float kBulletFarBelowPixels = 28.0f;
 
 }  // namespace game::art

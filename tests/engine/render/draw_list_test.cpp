@@ -66,6 +66,37 @@ TEST(DrawListTest, TransparentDrawsGoFarthestFirst) {
   EXPECT_EQ(runs[2].item->centre.z, -3.0f);
 }
 
+TEST(DrawListTest, AnItemDrawsItsFarVersionOnlyWhereItIsSmallOnScreen) {
+  engine::gl::GpuMesh full, far;
+  // 100 pixels per radian: a sphere of radius 1 at distance d is 100 / d pixels in radius.
+  struct Case {
+    float distance;
+    bool hasFar;
+    const engine::gl::GpuMesh* drawn;
+  };
+  const Case cases[] = {
+      {5.0f, true, &full},   // 20 px
+      {9.0f, true, &full},   // just over 10 px
+      {11.0f, true, &far},   // just under
+      {500.0f, true, &far},  //
+      {500.0f, false, &full},
+  };
+  for (const Case& c : cases) {
+    std::vector<engine::DrawItem> items = {Item(&full, nullptr, {0, 0, -c.distance})};
+    items[0].radius = 1.0f;
+    items[0].fullMesh = &full;
+    if (c.hasFar) {
+      items[0].farMesh = &far;
+      items[0].farBelowPixels = 10.0f;
+    }
+    engine::ChooseDetail(items, glm::vec3(0.0f), 100.0f);
+    EXPECT_EQ(items[0].mesh, c.drawn) << "at " << c.distance << (c.hasFar ? "" : " without a far version");
+    // The choice is made again for every camera: back near, the full mesh again.
+    engine::ChooseDetail(items, {0, 0, -c.distance + 1.0f}, 100.0f);
+    EXPECT_EQ(items[0].mesh, &full);
+  }
+}
+
 TEST(BlendShapeDeformTest, WeightsApplyTheirShareOfEachShapesDeltas) {
   engine::MeshData mesh;
   mesh.vertices.resize(2);
