@@ -107,10 +107,12 @@ float ShadowLight(vec3 n, float ndl) {
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float lit = 0.0;
   if (uShadow.y > 0.5) {
-    // 3x3 taps of the hardware 2x2 filter: a soft edge about four texels wide.
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uShadow.z * 1.5, c.z));
-    lit /= 9.0;
+    // 2x2 taps of the hardware 2x2 filter, a texel either side: a soft edge about four texels wide (a tent
+    // over 4x4 texels).
+    vec2 d = vec2(uShadow.z);
+    lit = texture(uShadowMap, vec3(c.xy + vec2(-d.x, -d.y), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(d.x, -d.y), c.z)) +
+          texture(uShadowMap, vec3(c.xy + vec2(-d.x, d.y), c.z)) + texture(uShadowMap, vec3(c.xy + d, c.z));
+    lit *= 0.25;
   } else {
     lit = texture(uShadowMap, c);
   }
