@@ -48,11 +48,15 @@ std::vector<ImageEffect*> EnabledEffects(const Camera& camera) {
 }
 
 // The corners of what the camera sees up to `distance` (or its far plane, if nearer).
-void ViewCorners(const Camera& camera, float aspect, float distance, glm::vec3 (&corners)[8]) {
+// The camera's view cut off at `distance`: where shadows are received.
+glm::mat4 ShadowedViewProjection(const Camera& camera, float aspect, float distance) {
   const float farPlane = std::max(camera.nearClipPlane + 0.01f, std::min(camera.farClipPlane, distance));
-  const glm::mat4 projection =
-      glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, farPlane);
-  const glm::mat4 inverse = glm::inverse(projection * camera.ViewMatrix());
+  return glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, farPlane) *
+         camera.ViewMatrix();
+}
+
+void ViewCorners(const glm::mat4& viewProjection, glm::vec3 (&corners)[8]) {
+  const glm::mat4 inverse = glm::inverse(viewProjection);
   int i = 0;
   for (float z : {-1.0f, 1.0f})
     for (float y : {-1.0f, 1.0f})
@@ -185,10 +189,12 @@ void Renderer::RenderCamera(const Scene& scene, const Camera& camera, GLuint out
   // lens split) has none to draw.
   if (sun && sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f && !drawList_.opaque.empty() &&
       camera.nearClipPlane < options.shadowDistance) {
+    const glm::mat4 shadowed = ShadowedViewProjection(camera, aspect, options.shadowDistance);
     glm::vec3 corners[8];
-    ViewCorners(camera, aspect, options.shadowDistance, corners);
-    const ShadowMap& map = shadow_.Render(opaquePieces_, drawList_.opaque, corners, frame_.lightDirection[0],
-                                          std::clamp(options.shadowMapSize, 64, 8192), shaders_);
+    ViewCorners(shadowed, corners);
+    const ShadowMap& map =
+        shadow_.Render(opaquePieces_, drawList_.opaque, corners, Frustum::FromMatrix(shadowed),
+                       frame_.lightDirection[0], std::clamp(options.shadowMapSize, 64, 8192), shaders_);
     if (map.texelSize > 0.0f) {
       frame_.shadowTexture = map.texture;
       frame_.shadowMatrix = map.matrix;

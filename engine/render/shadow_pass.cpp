@@ -160,22 +160,39 @@ void ShadowPass::DrawCasters(const std::vector<DrawItem>& casters, const glm::ma
   glBindVertexArray(0);
 }
 
+bool ShadowCanReach(const DrawItem& caster, const glm::vec3& lightDirection, const glm::mat4& lightViewProjection,
+                    const Frustum& receivers) {
+  const glm::vec3 d = glm::normalize(lightDirection);
+  // Map depth rises along the light: how far the sweep goes before it leaves the box.
+  const glm::vec3 depthGradient(lightViewProjection[0][2], lightViewProjection[1][2], lightViewProjection[2][2]);
+  const float rate = glm::dot(depthGradient, d);
+  const float depth = (lightViewProjection * glm::vec4(caster.centre, 1.0f)).z;
+  const float reach = rate > 1e-6f ? std::max(0.0f, (1.0f - depth) / rate) : 0.0f;
+  const glm::vec3 a = caster.centre;
+  const glm::vec3 b = caster.centre + d * reach;
+  for (const glm::vec4& p : receivers.planes)
+    if (glm::dot(glm::vec3(p), a) + p.w < -caster.radius && glm::dot(glm::vec3(p), b) + p.w < -caster.radius)
+      return false;
+  return true;
+}
+
 const ShadowMap& ShadowPass::Render(const std::vector<DrawItem>& items, const std::vector<DrawItem>& whole,
-                                    const glm::vec3 (&cameraCorners)[8], const glm::vec3& lightDirection, int mapSize,
-                                    ShaderLibrary& shaders) {
+                                    const glm::vec3 (&cameraCorners)[8], const Frustum& receivers,
+                                    const glm::vec3& lightDirection, int mapSize, ShaderLibrary& shaders) {
   if (!Ensure(mapSize)) {
     map_.texelSize = 0.0f;
     shown_ = map_;
     return shown_;
   }
-  casters_.clear();
-  for (const DrawItem& item : items)
-    if (item.castShadows) casters_.push_back(item);
   wholeCasters_.clear();
   for (const DrawItem& item : whole)
     if (item.castShadows) wholeCasters_.push_back(item);
   const glm::mat4 lightViewProjection =
       FitShadowBox(cameraCorners, lightDirection, wholeCasters_, mapSize, &map_.worldTexel);
+  casters_.clear();
+  for (const DrawItem& item : items)
+    if (item.castShadows && ShadowCanReach(item, lightDirection, lightViewProjection, receivers))
+      casters_.push_back(item);
   const glm::mat4 toMap =
       glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
   map_.matrix = toMap * lightViewProjection;

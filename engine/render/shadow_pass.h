@@ -2,7 +2,8 @@
 // an orthographic box fitted around what the camera sees up to the shadow
 // distance (and stretched towards the light to catch casters outside the
 // view). The box moves in whole texels, so shadows do not shimmer as the
-// camera follows the hero. Needs the current context; Destroy before it goes.
+// camera follows the hero. Casters whose shadow cannot fall inside the view
+// are left out. Needs the current context; Destroy before it goes.
 //
 // Casters that hold still are kept in a depth layer of their own, drawn once
 // and copied into the map each frame under the casters that move. The layer
@@ -39,6 +40,11 @@ struct ShadowMap {
 glm::mat4 FitShadowBox(const glm::vec3 (&corners)[8], const glm::vec3& lightDirection,
                        const std::vector<DrawItem>& casters, int mapSize, float* worldTexel = nullptr);
 
+// Whether anything of a caster's shadow can fall inside `receivers`: the caster's bounding sphere swept along
+// the light to the box's far side (`lightViewProjection`, from FitShadowBox) against the frustum's planes.
+bool ShadowCanReach(const DrawItem& caster, const glm::vec3& lightDirection, const glm::mat4& lightViewProjection,
+                    const Frustum& receivers);
+
 // Texels [x0, x1) x [y0, y1) of a map.
 struct TexelRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -51,9 +57,11 @@ class ShadowPass {
   // up to the shadow distance. The box reaches for the casters of `whole` (the same items with big meshes
   // uncut, mesh_pieces.h), so cutting changes nothing in the map. Leaves its framebuffer bound: the caller
   // rebinds its own target.
+  // `receivers` is the camera's view up to the shadow distance: a caster whose shadow cannot reach it is
+  // left out of the map.
   const ShadowMap& Render(const std::vector<DrawItem>& items, const std::vector<DrawItem>& whole,
-                          const glm::vec3 (&cameraCorners)[8], const glm::vec3& lightDirection, int mapSize,
-                          ShaderLibrary& shaders);
+                          const glm::vec3 (&cameraCorners)[8], const Frustum& receivers,
+                          const glm::vec3& lightDirection, int mapSize, ShaderLibrary& shaders);
   void Destroy();
 
  private:

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace {
 
@@ -64,6 +65,37 @@ TEST(ShadowFitTest, TheTexelGridStaysPutInTheWorldWhileTheViewSlides) {
     const float tb = (Clip(boxB, world)[axis] * 0.5f + 0.5f) * size;
     const float shift = ta - tb;
     EXPECT_NEAR(shift, std::round(shift), 2e-2f) << "axis " << axis << ": moved by whole texels only";
+  }
+}
+
+// The view: the box of Corners round the origin, as a frustum (x -5..5, y -1..3, z -4..6).
+engine::Frustum ViewBox() {
+  const glm::mat4 m = glm::ortho(-5.0f, 5.0f, -1.0f, 3.0f, -6.0f, 4.0f);
+  return engine::Frustum::FromMatrix(m);
+}
+
+TEST(ShadowFitTest, ACasterIsKeptOnlyIfItsShadowCanFallInTheView) {
+  glm::vec3 corners[8];
+  Corners({0.0f, 0.0f, 0.0f}, corners);
+  const glm::vec3 down(0.0f, -1.0f, 0.0f);
+  struct Case {
+    glm::vec3 centre;
+    bool kept;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0.0f, 1.0f, 0.0f}, true, "inside the view"},
+      {{2.0f, 20.0f, 1.0f}, true, "high above the view: its shadow falls into it"},
+      {{5.8f, 20.0f, 0.0f}, true, "above, just off the side: its sphere still overlaps"},
+      {{30.0f, 1.0f, 0.0f}, false, "far off to the side"},
+      {{0.0f, 1.0f, 30.0f}, false, "far behind"},
+  };
+  for (const Case& c : cases) {
+    engine::DrawItem caster;
+    caster.centre = c.centre;
+    caster.radius = 1.0f;
+    const glm::mat4 box = engine::FitShadowBox(corners, down, {caster}, 1024);
+    EXPECT_EQ(engine::ShadowCanReach(caster, down, box, ViewBox()), c.kept) << c.what;
   }
 }
 
