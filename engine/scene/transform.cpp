@@ -81,8 +81,11 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 
 const glm::mat4& Transform::LocalToWorld() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
-    local = glm::scale(local, localScale_);
+    // Translation, rotation and scale written straight into the columns: the values of multiplying out
+    // translate * rotate * scale, for a fraction of the work (this runs for every moved object each frame).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                          glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
     world_ = parent_ ? parent_->LocalToWorld() * local : local;
     dirty_ = false;
   }
