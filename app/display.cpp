@@ -58,6 +58,7 @@ void Display::Frame(engine::Scene& scene, float deltaTime, bool draw, bool keep)
   if (!draw) return;
   const glm::ivec2 size = context_->DrawableSize();
   context_->BindTarget();
+  ui_->Prepare(scene);
   renderer_->RenderScene(scene, size.x, size.y);
   ui_->Draw(scene, size.x, size.y);
   if (keep) kept_ = context_->ReadPixels();

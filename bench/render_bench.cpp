@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   engine::Scene& scene = *runtime.ActiveScene();
   const auto draw = [&] {
     context->BindTarget();
+    ui.Prepare(scene);
     renderer.RenderScene(scene, kWidth, kHeight);
     ui.Draw(scene, kWidth, kHeight);
     context->SwapBuffers();  // headless: waits until the frame is finished

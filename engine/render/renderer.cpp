@@ -156,6 +156,8 @@ void Renderer::RenderScene(const Scene& scene, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, outer);
   glViewport(0, 0, width, height);
   ResetState();
+  // Hand the scene to the driver now: it draws while the interface is built on this thread.
+  glFlush();
   stats_ = gl::counters;
 }
 

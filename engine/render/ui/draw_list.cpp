@@ -174,7 +174,8 @@ class Builder {
 // The atlases a scene's texts will ask for, baked side by side before the walk that draws them. Done for a new
 // scene, after a frame that baked one (new sizes turned up) and while a scene has shown no text yet; not every
 // frame.
-static void PrepareSceneAtlases(const Scene& scene, const std::vector<ui::Canvas*>& canvases) {
+// `wait` false only starts the bakes (StartSceneAtlases); the walk that draws the texts waits for them.
+static void PrepareSceneAtlases(const Scene& scene, const std::vector<ui::Canvas*>& canvases, bool wait = true) {
   static const Scene* prepared = nullptr;
   static int preparedIndex = -1;
   static int bakedThen = -1;
@@ -185,11 +186,20 @@ static void PrepareSceneAtlases(const Scene& scene, const std::vector<ui::Canvas
     for (const ui::Graphic* graphic : ui::GraphicsInDrawOrder(*canvas))
       if (const auto* text = dynamic_cast<const ui::Text*>(graphic); text && !text->text.empty())
         wanted.push_back({text->font, text->fontSize * canvas->ScaleFactor()});
+  if (!wait) {
+    StartAtlases(wanted);
+    return;  // the same walk again when the texts are drawn; it finds the bakes in flight
+  }
   PrepareAtlases(wanted);
   prepared = &scene;
   preparedIndex = scene.BuildIndex();
   bakedThen = BakedAtlasCount();
   sawText = !wanted.empty();
+}
+
+void StartSceneAtlases(const Scene& scene) {
+  ui::UpdateLayout(scene);
+  PrepareSceneAtlases(scene, ui::CanvasesInDrawOrder(scene), false);
 }
 
 DrawList BuildDrawList(const Scene& scene) {

@@ -82,6 +82,9 @@ struct DrawList {
 };
 
 DrawList BuildDrawList(const Scene& scene);
+// Lays the canvases out and starts baking the glyph atlases their texts will need, without waiting: called
+// before the scene is drawn, the interface that follows finds them ready.
+void StartSceneAtlases(const Scene& scene);
 
 // The items of one graphic (any kind), in order.
 std::vector<const DrawItem*> ItemsOf(const DrawList& list, const ui::Graphic& graphic);

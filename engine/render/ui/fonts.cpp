@@ -6,6 +6,7 @@
 #include <future>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/log.h"
@@ -53,6 +54,31 @@ const GlyphAtlas* Keep(std::string_view font, LoadedFont& loaded, int size, std:
   return (loaded.atlases[size] = std::move(atlas)).get();
 }
 
+// Bakes started ahead of the frame that draws them; kept on the main thread.
+struct PendingBake {
+  std::string font;
+  LoadedFont* loaded = nullptr;
+  int size = 0;
+  std::string error;
+  std::future<std::unique_ptr<GlyphAtlas>> atlas;
+};
+
+std::vector<std::unique_ptr<PendingBake>>& Pending() {
+  static std::vector<std::unique_ptr<PendingBake>> pending;
+  return pending;
+}
+
+// Waits for every bake in flight and keeps what it made.
+void KeepPending() {
+  auto& pending = Pending();
+  if (pending.empty()) return;
+  for (auto& p : pending) {
+    auto atlas = p->atlas.get();
+    if (p->loaded->usable) Keep(p->font, *p->loaded, p->size, std::move(atlas), p->error);
+  }
+  pending.clear();
+}
+
 LoadedFont Load(std::string_view font) {
   LoadedFont out;
   const std::filesystem::path path = FindFontFile(font);
@@ -78,6 +104,7 @@ int AtlasPixelSize(float pixelSize) {
 }
 
 const GlyphAtlas* FontAtlas(std::string_view font, float pixelSize) {
+  KeepPending();
   LoadedFont& loaded = Loaded(font);
   if (!loaded.usable) return nullptr;
   const int size = AtlasPixelSize(pixelSize);
@@ -87,31 +114,29 @@ const GlyphAtlas* FontAtlas(std::string_view font, float pixelSize) {
   return Keep(font, loaded, size, std::move(atlas), error);
 }
 
-void PrepareAtlases(const std::vector<AtlasRequest>& wanted) {
-  struct Job {
-    std::string_view font;
-    LoadedFont* loaded;
-    int size;
-    std::string error;
-    std::future<std::unique_ptr<GlyphAtlas>> atlas;
-  };
-  std::vector<Job> jobs;
+void StartAtlases(const std::vector<AtlasRequest>& wanted) {
+  auto& pending = Pending();
   for (const AtlasRequest& r : wanted) {
     LoadedFont& loaded = Loaded(r.font);
     const int size = AtlasPixelSize(r.pixelSize);
     if (!loaded.usable || loaded.atlases.count(size)) continue;
     bool queued = false;
-    for (const Job& j : jobs) queued = queued || (j.loaded == &loaded && j.size == size);
-    if (!queued) jobs.push_back({r.font, &loaded, size, {}, {}});
+    for (const auto& p : pending) queued = queued || (p->loaded == &loaded && p->size == size);
+    if (queued) continue;
+    auto bake = std::make_unique<PendingBake>();
+    bake->font = std::string(r.font);
+    bake->loaded = &loaded;
+    bake->size = size;
+    // Baking reads only the font file, which stays as loaded, and writes only its own atlas.
+    PendingBake* b = bake.get();
+    b->atlas = std::async(std::launch::async, [b] { return GlyphAtlas::Bake(b->loaded->file, b->size, b->error); });
+    pending.push_back(std::move(bake));
   }
-  if (jobs.size() < 2) return;  // one atlas is baked where it is first drawn, as before
-  // Baking reads only the font file and writes only its own atlas.
-  for (Job& j : jobs)
-    j.atlas = std::async(std::launch::async, [&j] { return GlyphAtlas::Bake(j.loaded->file, j.size, j.error); });
-  for (Job& j : jobs) {
-    auto atlas = j.atlas.get();
-    if (j.loaded->usable) Keep(j.font, *j.loaded, j.size, std::move(atlas), j.error);
-  }
+}
+
+void PrepareAtlases(const std::vector<AtlasRequest>& wanted) {
+  StartAtlases(wanted);
+  KeepPending();
 }
 
 int BakedAtlasCount() { return Baked(); }

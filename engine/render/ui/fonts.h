@@ -4,8 +4,8 @@
 // rounded up to a few steps, so a growing pop-up does not bake a new atlas
 // every frame); the quads are scaled from the band to the wanted size. A font
 // that cannot be found or read is one warning (per name) and draws nothing.
-// Atlases live until the process ends, so their addresses stay valid. Main
-// thread only.
+// Atlases live until the process ends, so their addresses stay valid. Called
+// from the main thread only; the bakes themselves run on worker threads.
 #pragma once
 
 #include <string_view>
@@ -24,8 +24,12 @@ struct AtlasRequest {
   std::string_view font;
   float pixelSize;
 };
-// Bakes every atlas of `wanted` not baked yet, side by side on worker threads: a first frame with many text
-// sizes then waits for the slowest atlas, not for all of them in turn. FontAtlas gives them afterwards.
+// Starts baking every atlas of `wanted` not baked or baking yet, side by side on worker threads, and returns at
+// once; FontAtlas and PrepareAtlases wait for them. Started before the scene is drawn, the bakes are done by
+// the time the interface is.
+void StartAtlases(const std::vector<AtlasRequest>& wanted);
+// StartAtlases, then waits for every bake: a first frame with many text sizes waits for the slowest atlas,
+// not for all of them in turn. FontAtlas gives them afterwards.
 void PrepareAtlases(const std::vector<AtlasRequest>& wanted);
 // How many atlases have been baked so far (by either call): a changed count means new sizes turned up.
 int BakedAtlasCount();

@@ -136,6 +136,10 @@ bool UiRenderer::Init(std::string& error) {
   return true;
 }
 
+void UiRenderer::Prepare(const Scene& scene) const {
+  if (gpu_) ui_draw::StartSceneAtlases(scene);
+}
+
 void UiRenderer::Draw(const Scene& scene, int width, int height) {
   if (gpu_) Draw(ui_draw::BuildDrawList(scene), width, height);
 }

@@ -34,6 +34,9 @@ class UiRenderer {
   // The viewport is the whole width x height target; the interface's pixels (application.h's screen size)
   // are stretched onto it, so the two should match.
   void Draw(const Scene& scene, int width, int height);
+  // Starts making what the next Draw of `scene` needs (its glyph atlases) on worker threads and returns:
+  // called before the scene is drawn, the two overlap.
+  void Prepare(const Scene& scene) const;
   // Draws a list built earlier (see BuildDrawList).
   void Draw(const ui_draw::DrawList& list, int width, int height);
 

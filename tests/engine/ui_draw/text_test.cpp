@@ -121,6 +121,20 @@ TEST(FontAtlas, PreparedAtlasesAreBakedOnceAndMatchABakeOfTheirOwn) {
   EXPECT_EQ(engine::ui_draw::BakedAtlasCount(), before + 3) << "what is baked is not baked again";
 }
 
+// Bakes started ahead are waited for by whatever asks first, and a size asked for again while in flight is not
+// baked twice.
+TEST(FontAtlas, AtlasesStartedAheadAreKeptOnceByTheFirstThatAsks) {
+  const int before = engine::ui_draw::BakedAtlasCount();
+  engine::ui_draw::StartAtlases({{"", 201.0f}, {"", 230.0f}});
+  engine::ui_draw::StartAtlases({{"", 230.0f}});  // still in flight
+  const GlyphAtlas* started = engine::ui_draw::FontAtlas("", 230.0f);
+  ASSERT_NE(started, nullptr);
+  EXPECT_EQ(started->PixelSize(), engine::ui_draw::AtlasPixelSize(230.0f));
+  EXPECT_EQ(engine::ui_draw::BakedAtlasCount(), before + 2) << "both bakes kept, neither twice";
+  EXPECT_NE(engine::ui_draw::FontAtlas("", 201.0f), nullptr);
+  EXPECT_EQ(engine::ui_draw::BakedAtlasCount(), before + 2);
+}
+
 TEST(FontAtlas, HoldsLatin1AndSkipsWhatTheFontLacks) {
   const GlyphAtlas& atlas = DefaultAtlas();
   for (char32_t c : std::u32string(U"Az09 \u00E9\u00DF\u00FC\u00D1\u00A9\u20AC\u2026"))
