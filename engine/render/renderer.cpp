@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -216,13 +217,13 @@ void Renderer::RenderCamera(const Scene& scene, const Camera& camera, GLuint out
   ResetState();
   glClearStencil(0);
   const RenderSettings& settings = CurrentRenderSettings();
+  std::optional<Material> sky;
   switch (camera.clearFlags) {
     case ClearFlags::Skybox: {
-      const Material sky = sky_.SkyMaterial(settings);
-      const glm::vec4 horizon = sky.GetVector("_HorizonColor", settings.ambientEquatorColor);
+      sky = sky_.SkyMaterial(settings);
+      const glm::vec4 horizon = sky->GetVector("_HorizonColor", settings.ambientEquatorColor);
       glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-      sky_.Draw(shaders_, sky, projection, view);
       break;
     }
     case ClearFlags::SolidColor: {
@@ -239,6 +240,8 @@ void Renderer::RenderCamera(const Scene& scene, const Camera& camera, GLuint out
   prepared_.clear();
   const Frustum frustum = Frustum::FromMatrix(frame_.viewProjection);
   DrawOpaque(frustum);
+  // The sky after what hides it, before what is seen through.
+  if (sky) sky_.Draw(shaders_, *sky, projection, view);
   DrawTransparent(frustum, frame_.cameraPosition);
   DrawEffects(scene, camera, frustum);
   ResetState();

@@ -25,7 +25,9 @@ Material SkyPass::SkyMaterial(const RenderSettings& settings) {
 
 void SkyPass::Draw(ShaderLibrary& shaders, const Material& sky, const glm::mat4& projection, const glm::mat4& view) {
   const gl::ShaderProgram& program = shaders.Builtin("Skybox");
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque meshes, at the far plane: only where nothing covers it is it shaded at all.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -20,7 +20,8 @@ class SkyPass {
  public:
   // The material the sky is drawn with (a temporary made from the ambient colours when none is named).
   Material SkyMaterial(const RenderSettings& settings);
-  // Draws over the whole bound target at the far plane, without touching depth.
+  // Draws at the far plane wherever the bound target holds nothing nearer, without writing depth: after the
+  // opaque meshes, only the open sky is shaded.
   void Draw(ShaderLibrary& shaders, const Material& sky, const glm::mat4& projection, const glm::mat4& view);
 
  private:
