@@ -48,14 +48,14 @@ std::vector<ImageEffect*> EnabledEffects(const Camera& camera) {
   return effects;
 }
 
-// The corners of what the camera sees up to `distance` (or its far plane, if nearer).
-// The camera's view cut off at `distance`: where shadows are received.
+// The camera's view cut off at `distance` (or its far plane, if nearer): where shadows are received.
 glm::mat4 ShadowedViewProjection(const Camera& camera, float aspect, float distance) {
   const float farPlane = std::max(camera.nearClipPlane + 0.01f, std::min(camera.farClipPlane, distance));
   return glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, farPlane) *
          camera.ViewMatrix();
 }
 
+// The eight corners of a view-projection's volume, in world space.
 void ViewCorners(const glm::mat4& viewProjection, glm::vec3 (&corners)[8]) {
   const glm::mat4 inverse = glm::inverse(viewProjection);
   int i = 0;

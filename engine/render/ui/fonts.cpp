@@ -64,6 +64,9 @@ struct PendingBake {
 };
 
 std::vector<std::unique_ptr<PendingBake>>& Pending() {
+  // The fonts first: statics go in reverse order, so a bake still running at exit is waited for while the
+  // font file it reads is still there.
+  Fonts();
   static std::vector<std::unique_ptr<PendingBake>> pending;
   return pending;
 }
