@@ -12,7 +12,7 @@ case "${1:-}" in
   *) echo "usage: scripts/fault.sh [--long | --scale N]" >&2; exit 2 ;;
 esac
 export HOPSHOT_FAULT_SCALE="$scale"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0  # as scripts/test.sh, which says why
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for dir in build/test build/asan; do
   cmake --build "$root/$dir" -j "$(nproc)"

@@ -8,16 +8,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/deps.sh"
 jobs="$(nproc)"
 
-# run_suite DIR "CTEST ARGS" CMAKE ARGS...
 run_suite() {
-  local dir="$1" extra="$2"; shift 2
+  local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
   fi
   cmake --build "$dir" -j "$jobs"
   # A virtual display, so the window tests open real windows; offscreen drawing needs none.
-  # shellcheck disable=SC2086
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 $extra
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
 }
 
 # g++ 12 destroys a lambda written inside a co_await expression twice (see engine/scene/routine.h).
@@ -27,15 +25,15 @@ if grep -rnE "co_await[^;]*\[[^]]*\][^;]*\{" --include='*.cpp' --include='*.h' "
 fi
 
 echo "== tests" >&2
-run_suite "$root/build/test" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer" >&2
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# intercept_tls_get_addr=0: GCC 12's leak check at exit walks the dynamic thread-local blocks it saw handed out,
+# and in some test binaries one of them comes back bogus: the check dies ("Tracer caught signal 11") after the
+# test passed. Without the interception those blocks are not walked; nothing of ours lives there.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# LeakSanitizer's check at exit stops every thread with a tracer of its own, and on a busy machine that tracer
-# now and then dies ("Tracer caught signal 11") after the test itself passed: a failed test runs once more.
-# One that fails twice fails the run.
-run_suite "$root/build/asan" "--repeat until-pass:2" -DCMAKE_BUILD_TYPE=Debug -DHOPSHOT_SANITIZE=ON -DHOPSHOT_BENCH=OFF
+run_suite "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DHOPSHOT_SANITIZE=ON -DHOPSHOT_BENCH=OFF
 
 # All targets at once, so this step takes about the time of one.
 echo "== fuzz targets, 30 s each" >&2
