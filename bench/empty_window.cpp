@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/render/gl/gles.h"
+#include "engine/render/gl/window_attributes.h"
 
 int main(int argc, char** argv) {
   int width = 540, height = 960;
@@ -17,16 +18,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "empty_window: cannot start SDL video: %s\n", SDL_GetError());
     return 1;
   }
-  // The very attributes of the game's window (engine/render/gl/gl_context.cpp).
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  engine::gl::SetWindowAttributes();  // the very attributes of the game's window
   SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {

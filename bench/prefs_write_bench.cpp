@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -46,13 +47,18 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// A store in `dir`; nullptr (the benchmark skipped) when it could only keep its values in memory.
+std::unique_ptr<engine::PreferenceStore> OpenOnDisk(const TempDir& dir, benchmark::State& state) {
+  auto store = engine::PreferenceStore::Open(dir.Path());
+  if (!store->Path().empty()) return store;
+  state.SkipWithError("store fell back to memory");
+  return nullptr;
+}
+
 void StoreSetInt(benchmark::State& state) {
   TempDir dir;
-  auto store = engine::PreferenceStore::Open(dir.Path());
-  if (store->Path().empty()) {
-    state.SkipWithError("store fell back to memory");
-    return;
-  }
+  auto store = OpenOnDisk(dir, state);
+  if (!store) return;
   int value = 0;
   for (auto _ : state) {
     store->SetInt("money", value);
@@ -67,11 +73,8 @@ BENCHMARK(StoreSetInt);
 // write itself is timed.
 void StoreSetIntToASleepingWriter(benchmark::State& state) {
   TempDir dir;
-  auto store = engine::PreferenceStore::Open(dir.Path());
-  if (store->Path().empty()) {
-    state.SkipWithError("store fell back to memory");
-    return;
-  }
+  auto store = OpenOnDisk(dir, state);
+  if (!store) return;
   int value = 0;
   double threadCpu = 0.0;
   for (auto _ : state) {
@@ -96,11 +99,8 @@ BENCHMARK(StoreSetIntToASleepingWriter)->UseManualTime()->Iterations(3000);
 
 void StoreSetIntUntilSaved(benchmark::State& state) {
   TempDir dir;
-  auto store = engine::PreferenceStore::Open(dir.Path());
-  if (store->Path().empty()) {
-    state.SkipWithError("store fell back to memory");
-    return;
-  }
+  auto store = OpenOnDisk(dir, state);
+  if (!store) return;
   int value = 0;
   for (auto _ : state) {
     store->SetInt("money", value);
